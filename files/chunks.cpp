@@ -83,7 +83,9 @@ struct ChunkRun::State {
 
     // Up to `helpers` threads that are free now join in: one queued behind
     // other work would keep the caller waiting for it.
-    static void startHelpers(const std::shared_ptr<State> &state, int helpers)
+    // Queued: they wait in the pool's queue for a thread instead (one that
+    // starts after the caller's wait() took the chunks finds none left).
+    static void startHelpers(const std::shared_ptr<State> &state, int helpers, bool queued = false)
     {
         if (QThread::idealThreadCount() < 2)
             return;
@@ -91,7 +93,9 @@ struct ChunkRun::State {
         helpers = std::min(helpers, pool.maxThreadCount());
         try {
             for (int h = 0; h < helpers; ++h) {
-                if (!pool.tryStart([state] { help(state); }))
+                if (queued)
+                    pool.start([state] { help(state); });
+                else if (!pool.tryStart([state] { help(state); }))
                     break;
             }
         } catch (...) {
@@ -177,11 +181,11 @@ void runChunks(int count, const std::function<void(int)> &run)
     state->finish();
 }
 
-ChunkRun::ChunkRun(int count, std::function<void(int)> run) : m_state(std::make_shared<State>())
+ChunkRun::ChunkRun(int count, std::function<void(int)> run, Helpers helpers) : m_state(std::make_shared<State>())
 {
     m_state->run = std::move(run);
     m_state->count = std::max(count, 0);
-    State::startHelpers(m_state, m_state->count);
+    State::startHelpers(m_state, m_state->count, helpers == Helpers::Queued);
 }
 
 ChunkRun::~ChunkRun()

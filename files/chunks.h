@@ -58,7 +58,11 @@ ZELK_FILES_EXPORT void startChunkThreads();
 class ZELK_FILES_EXPORT ChunkRun
 {
 public:
-    ChunkRun(int count, std::function<void(int)> run);
+    // Which threads join: those free now, or also those that become free
+    // later (the chunks wait in the pool's queue behind other work: for a
+    // caller that does other work for a while before it waits).
+    enum class Helpers { FreeNow, Queued };
+    ChunkRun(int count, std::function<void(int)> run, Helpers helpers = Helpers::FreeNow);
     ~ChunkRun();
     ChunkRun(const ChunkRun &) = delete;
     ChunkRun &operator=(const ChunkRun &) = delete;

@@ -44,6 +44,10 @@ struct ModuleKeysAhead::State
     std::vector<Turn> turns;
     size_t next = 0;
     std::vector<std::thread> threads;
+    // The folder listed again by one thread (the others wait for it), and
+    // whether a listing may still find more.
+    bool relisting = false;
+    bool moreMayCome = true;
 
     // The folder's regular files (and entries of unknown kind, which the
     // read checks) whose names are wanted, in name order.
@@ -67,6 +71,37 @@ struct ModuleKeysAhead::State
         return entries;
     }
 
+    // Every file listed was taken: the folder is listed again, once, for
+    // files that came after the listing (the host may still be copying the
+    // folder when the page asks for it); they join at the end. False when
+    // it found none: the threads are done.
+    bool listAgain(std::unique_lock<std::mutex> &lock, const QString &dir,
+                   const std::function<bool(const QString &)> &wanted)
+    {
+        if (relisting) {
+            changed.wait(lock, [this] { return !relisting || stop; });
+            return !stop && next < paths.size();
+        }
+        if (!moreMayCome || stop)
+            return false;
+        relisting = true;
+        lock.unlock();
+        std::vector<QString> found = listFolder(dir, wanted);
+        lock.lock();
+        relisting = false;
+        const size_t before = paths.size();
+        for (QString &path : found) {
+            if (indexOf.contains(path))
+                continue;
+            indexOf.insert(path, paths.size());
+            paths.push_back(std::move(path));
+            turns.push_back(Turn::Waiting);
+        }
+        moreMayCome = paths.size() > before;
+        changed.notify_all();
+        return moreMayCome && !stop;
+    }
+
     void work(bool lists, const QString &dir, const std::function<bool(const QString &)> &wanted)
     {
         if (lists) {
@@ -85,8 +120,10 @@ struct ModuleKeysAhead::State
         for (;;) {
             while (next < paths.size() && turns[next] != Turn::Waiting)
                 ++next;
-            if (stop || next >= paths.size())
+            if (stop || (next >= paths.size() && !listAgain(lock, dir, wanted)))
                 break;
+            if (next >= paths.size())
+                continue;
             const size_t i = next++;
             turns[i] = Turn::Settling;
             const QString path = paths[i];

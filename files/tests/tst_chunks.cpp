@@ -6,7 +6,11 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace zelk;
@@ -72,6 +76,43 @@ private slots:
         QVERIFY(chunkCount(100000, 256) <= 100000 / 256);
         if (QThread::idealThreadCount() > 1)
             QVERIFY(chunkCount(1024, 256) > 1);
+    }
+
+    // A run whose helpers are queued has its chunks taken by the pool's
+    // threads once they are free, before its caller waits: the chunk does
+    // not wait for wait() (a run of threads free now would leave it there
+    // when every thread is busy).
+    void queuedHelpersTakeChunksOnceThreadsAreFree()
+    {
+        if (QThread::idealThreadCount() < 2)
+            QSKIP("one core: the caller runs every chunk");
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        bool ran = false;
+        std::thread::id ranOn;
+        ChunkRun busy(QThread::idealThreadCount() * 2, [&](int) {
+            std::unique_lock<std::mutex> guard(mutex);
+            changed.wait(guard, [&] { return released; });
+        });
+        ChunkRun queued(1, [&](int) {
+            const std::lock_guard<std::mutex> guard(mutex);
+            ran = true;
+            ranOn = std::this_thread::get_id();
+            changed.notify_all();
+        }, ChunkRun::Helpers::Queued);
+        {
+            std::unique_lock<std::mutex> guard(mutex);
+            released = true;
+            changed.notify_all();
+            // The bound only keeps a chunk left for wait() from hanging
+            // the test.
+            changed.wait_for(guard, std::chrono::seconds(10), [&] { return ran; });
+            QVERIFY(ran);
+            QVERIFY(ranOn != std::this_thread::get_id());
+        }
+        queued.wait();
+        busy.wait();
     }
 };
 

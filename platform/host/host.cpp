@@ -25,6 +25,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -508,6 +509,43 @@ struct Page
     bool markedDirty = false;
 };
 
+// One file of a folder's download: what the listings told of it, and how
+// its copy went.
+struct Transfer
+{
+    QString file;
+    bool readOnly = false;
+    SamePair trusted;
+    ListedPair listed;
+    bool ok = true;
+    bool wrote = false;
+    SamePair same;
+    QString why;
+};
+
+// The copy of a folder's files into the working copy, made by the pool's
+// threads while the host goes on with the page's next commands and its
+// event loop (a page lays itself out and paints its empty frame
+// meanwhile). None of the folder's replies is handed over before it is
+// done, nor any reply after them; a command on the folder, on a file in it
+// or on a folder above it waits for it first.
+struct FolderCopy
+{
+    QString dir;
+    // The two listings the transfers point into (kept, not changed).
+    QList<ListedFile> files;
+    QList<ListedFile> local;
+    std::vector<Transfer> transfers;
+    std::atomic<int> chunksLeft {0};
+    // Set by the chunk done last: when the copy ended, and the folder's
+    // sync when a file was written (asked at once, as the copy made on the
+    // host's thread asked it).
+    qint64 doneNs = 0;
+    std::optional<zelk::PendingSync> synced;
+    std::optional<zelk::ChunkRun> run;
+    bool finished = false;   // taken in by the host's thread
+};
+
 struct Event
 {
     enum Type { Reply, Navigate } type = Reply;
@@ -525,6 +563,12 @@ struct Event
     // reports (a folder's files wait for the folder's sync).
     std::optional<zelk::PendingSync> after;
     bool forced = false;   // a ForceStatus fault set the status
+    // A reply of a folder's download whose copy may still run: its file's
+    // transfer (-1 for none), and whether it is the folder's own reply
+    // (which reports a failed sync; the files' replies only wait for it).
+    std::shared_ptr<FolderCopy> copy;
+    qsizetype transfer = -1;
+    bool folderReply = false;
 };
 
 struct Lock
@@ -608,7 +652,7 @@ public:
 
     // A pair reused keeps the time it was first seen: only a new sight of
     // the bytes (a compare or a write) makes it settle.
-    void noteSame(const QString &file, const SamePair &pair)
+    void noteSame(const QString &file, const SamePair &pair, qint64 seenNs = 0)
     {
         if (pair.reused)
             ++trusted;
@@ -620,7 +664,7 @@ public:
         if (pair.reused && it != sameAsRepository.end())
             it->pair = pair;
         else
-            sameAsRepository.insert(file, {pair, nowNs()});
+            sameAsRepository.insert(file, {pair, seenNs ? seenNs : nowNs()});
     }
 
     explicit Private(Host *host) : q(host) {}
@@ -810,35 +854,29 @@ public:
     // The downloads of a folder's files (`files`, the regular files directly
     // in the repository's `dir`, listed with their statuses), in their
     // order; `local` the working copy's folder listed once before them
-    // (`localLinks` its symbolic links), or null when it could not be read.
-    // The files are brought over by a few threads at once (each one's read,
-    // compare and write touch that file alone); the checks, faults and
-    // replies stay in order on this thread. The caller syncs what was
-    // written (`*written`).
+    // (`localLinks` its symbolic links; `localRead` false when it could not
+    // be read). The checks, faults and replies stay in order on this
+    // thread; the files to bring over are copied by a few threads at once
+    // (each one's read, compare and write touch that file alone), started
+    // now and taken in before the replies are handed over (`*copy`, null
+    // when there is nothing to copy; the copy syncs what it wrote).
     QList<Event> downloadFolder(const QString &page, const QString &dir, const QList<ListedFile> &files,
-                                const QList<ListedFile> *local, const QStringList &localLinks, bool readOnly,
-                                bool wasHeld, bool *written)
+                                const QList<ListedFile> &local, bool localRead, const QStringList &localLinks,
+                                bool readOnly, bool wasHeld, std::shared_ptr<FolderCopy> *copy)
     {
-        struct Transfer
-        {
-            QString file;
-            bool readOnly = false;
-            SamePair trusted;
-            ListedPair listed;
-            bool ok = true;
-            bool wrote = false;
-            SamePair same;
-            QString why;
-        };
+        auto c = std::make_shared<FolderCopy>();
+        c->dir = dir;
+        // Shared, not copied: the transfers point into these.
+        c->files = files;
+        c->local = local;
         // Both listings are in name order: the working copy's file of a
         // name is found walking along.
-        auto localAt = local ? local->cbegin() : QList<ListedFile>::const_iterator();
-        const auto localEnd = local ? local->cend() : QList<ListedFile>::const_iterator();
+        auto localAt = c->local.cbegin();
+        const auto localEnd = c->local.cend();
         QList<Event> events;
-        std::vector<Transfer> transfers;
-        std::vector<qsizetype> eventOf;
+        std::vector<Transfer> &transfers = c->transfers;
         events.reserve(files.size());
-        for (const ListedFile &listed : files) {
+        for (const ListedFile &listed : std::as_const(c->files)) {
             const QString file = pathIn(dir, listed.name);
             const bool fileHeld = wasHeld || held(file);
             Event e;
@@ -848,7 +886,7 @@ public:
                 t.readOnly = readOnly && opt.readOnlyCopies;
                 t.trusted = trustedPair(file);
                 t.listed.repo = &listed.status;
-                if (local) {
+                if (localRead) {
                     while (localAt != localEnd && localAt->name < listed.name)
                         ++localAt;
                     t.listed.work = localAt != localEnd && localAt->name == listed.name ? &*localAt : nullptr;
@@ -861,39 +899,96 @@ public:
                     // remembered (a folder opened again is mostly such).
                     ++trusted;
                 } else {
+                    e.transfer = qsizetype(transfers.size());
                     transfers.push_back(std::move(t));
-                    eventOf.push_back(events.size());
                 }
             }
             events.append(std::move(e));
         }
+        if (transfers.empty()) {
+            copy->reset();
+            return events;
+        }
         // A few threads for a folder of many files; a few files are
-        // brought over on this thread alone.
+        // brought over by one.
         constexpr qsizetype kFilesPerChunk = 32;
-        // The paths are put together there too.
-        zelk::forEachInChunks(qsizetype(transfers.size()), kFilesPerChunk, [this, &transfers](qsizetype i) {
-            Transfer &t = transfers[std::size_t(i)];
-            // Made and let go on the thread that uses them (the allocator
-            // keeps what a thread lets go for that thread's next paths).
-            const QString from = repo(t.file);
-            const QString to = work(t.file);
-            t.ok = updateFile(from, to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
-                              &t.same, t.listed);
-        });
+        const qsizetype count = qsizetype(transfers.size());
+        const int chunks = zelk::chunkCount(count, kFilesPerChunk);
+        c->chunksLeft.store(chunks);
+        FolderCopy *raw = c.get();   // the run is the copy's own: it ends before it
+        c->run.emplace(chunks, [this, raw, count, chunks](int chunk) {
+            std::vector<Transfer> &all = raw->transfers;
+            for (qsizetype i = count * chunk / chunks; i < count * (chunk + 1) / chunks; ++i) {
+                Transfer &t = all[std::size_t(i)];
+                // The paths are made and let go on the thread that uses
+                // them (the allocator keeps what a thread lets go for that
+                // thread's next paths).
+                const QString from = repo(t.file);
+                const QString to = work(t.file);
+                t.ok = updateFile(from, to, t.readOnly, &t.why, zelk::FileSync::Together, &t.wrote, t.trusted,
+                                  &t.same, t.listed);
+            }
+            if (raw->chunksLeft.fetch_sub(1, std::memory_order_acq_rel) != 1)
+                return;
+            raw->doneNs = nowNs();
+            if (std::any_of(all.cbegin(), all.cend(), [](const Transfer &t) { return t.wrote; }))
+                raw->synced = zelk::syncFileSystemLater(work(raw->dir));
+        }, zelk::ChunkRun::Helpers::Queued);
+        copies.push_back(c);
+        *copy = std::move(c);
+        return events;
+    }
+
+    // The folder copies started and not taken in yet, oldest first.
+    std::vector<std::shared_ptr<FolderCopy>> copies;
+
+    // Waits for a folder's copy (its chunks no thread took run here) and
+    // notes its pairs, once.
+    void finishCopy(FolderCopy &c)
+    {
+        if (c.finished)
+            return;
+        c.finished = true;
+        c.run->wait();
         // Room for every pair at once (a fresh working copy's folder notes
         // thousands, grown step by step before).
-        sameAsRepository.reserve(sameAsRepository.size() + qsizetype(transfers.size()));
-        for (std::size_t i = 0; i < transfers.size(); ++i) {
-            const Transfer &t = transfers[i];
-            noteSame(t.file, t.same);
-            *written = *written || t.wrote;
+        sameAsRepository.reserve(sameAsRepository.size() + qsizetype(c.transfers.size()));
+        for (const Transfer &t : c.transfers)
+            noteSame(t.file, t.same, c.doneNs);
+    }
+
+    // Takes in the copies of folders `path` touches (the folder, a file in
+    // it, a folder above it), or every copy (`path` null).
+    void finishCopies(const QString *path = nullptr)
+    {
+        for (auto it = copies.begin(); it != copies.end();) {
+            FolderCopy &c = **it;
+            if (path && *path != c.dir && !isUnder(*path, c.dir) && !isUnder(c.dir, *path)) {
+                ++it;
+                continue;
+            }
+            finishCopy(c);
+            it = copies.erase(it);
+        }
+    }
+
+    // A reply of a folder's download once its copy is taken in: its file's
+    // failure, and the folder's sync it waits for.
+    static void takeCopyOutcome(Event &e)
+    {
+        if (!e.copy)
+            return;
+        if (e.transfer >= 0) {
+            const Transfer &t = e.copy->transfers[std::size_t(e.transfer)];
             if (!t.ok) {
-                Event &e = events[eventOf[i]];
-                e.status = 1;
+                if (!e.forced)
+                    e.status = 1;
                 e.error = QStringLiteral("cannot write working copy: ") + t.why;
             }
         }
-        return events;
+        if (e.copy->synced)
+            (e.folderReply ? e.sync : e.after) = *e.copy->synced;
+        e.copy.reset();
     }
 
     // Removes the working copy's files directly in the folder `dir`
@@ -1007,11 +1102,15 @@ public:
     {
         if (queue.isEmpty())
             return;
+        // Every folder copy is taken in before any reply: a page finds the
+        // working copy as the replies so far tell it.
+        finishCopies();
         int index = 0;
         if (order == ReplyOrder::Shuffle && queue.size() > 1)
             index = int(rng.bounded(quint32(queue.size())));
         Event e = queue.takeAt(index);
         ++delivered;
+        takeCopyOutcome(e);
         if (e.after)
             e.after->wait();
         if (e.sync) {
@@ -1102,6 +1201,7 @@ Host::Host(const Options &options, QObject *parent) : QObject(parent), d(new Pri
 
 Host::~Host()
 {
+    d->finishCopies();
     closeAll(Close::Discard);
     // Pages that refused to close are deleted all the same.
     for (Page *p : std::as_const(d->pages)) {
@@ -1503,6 +1603,7 @@ int Host::listingsKept() const
 
 int Host::trustedTransfers() const
 {
+    d->finishCopies();
     return d->trusted;
 }
 
@@ -1664,6 +1765,9 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         d->enqueue(std::move(out));
         return;
     }
+    // A folder still being copied is not listed, read, written or locked
+    // before its copy is done.
+    d->finishCopies(&path);
     if (w == QLatin1String("dir")) {
         Fault f;
         if (d->takeFault(Fault::BadListing, path, &f)) {
@@ -1728,22 +1832,21 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
             names.reserve(files.size());
             for (const ListedFile &listed : std::as_const(files))
                 names << listed.name;
-            bool written = false;
+            std::shared_ptr<FolderCopy> copy;
             const qsizetype firstFile = out.size();
-            out << d->downloadFolder(pageKey, path, files, localRead ? &local : nullptr, localLinks,
-                                     !refused.isEmpty(), wasHeld, &written);
+            out << d->downloadFolder(pageKey, path, files, local, localRead, localLinks, !refused.isEmpty(),
+                                     wasHeld, &copy);
             if (!wasHeld && isRealDir(d->repo(path)))
                 d->dropFilesNotIn(pageKey, path, local, names);
-            // Synced on the sync thread while the host goes on with the
-            // page's next commands; the folder's reply waits for it, and
-            // so do its files' replies (none reports a file written before
-            // it is on the disk).
+            // Synced on the sync thread once copied while the host goes on
+            // with the page's next commands; the folder's reply waits for
+            // it, and so do its files' replies (none reports a file written
+            // before it is on the disk).
             reply(QStringLiteral("download"), 3, arg);
-            if (written) {
-                const zelk::PendingSync synced = zelk::syncFileSystemLater(d->work(path));
-                for (qsizetype i = firstFile; i + 1 < out.size(); ++i)
-                    out[i].after = synced;
-                out.last().sync = synced;
+            if (copy) {
+                for (qsizetype i = firstFile; i < out.size(); ++i)
+                    out[i].copy = copy;
+                out.last().folderReply = true;
             }
             if (checkout) {
                 if (refused.isEmpty()) {

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <cstring>
@@ -498,6 +499,71 @@ private slots:
         QCOMPARE(replies.size(), 3);
         const std::lock_guard<std::mutex> guard(mutex);
         QCOMPARE(order, QStringList{QStringLiteral("sync")} + replies);
+    }
+
+    // A folder's files are copied while the host goes on: the command
+    // returns before the copy has written a file (the seam holds every
+    // write until the command has returned), and what comes next sees the
+    // folder as a copy made at once leaves it: its replies, a command on
+    // the folder or on a file in it sent before them (the files found
+    // there, nothing read or written again).
+    void folderCopiedWhileTheHostGoesOn_data()
+    {
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
+        const QStringList folder {reply(kProbe, "download", 0, f1), reply(kProbe, "download", 0, f2),
+                                  reply(kProbe, "download", 3, D)};
+        QTest::addColumn<QStringList>("next");   // the command sent before the replies, or none
+        QTest::addColumn<QStringList>("replies");
+        QTest::addColumn<int>("trusted");        // transfers that read neither copy
+        QTest::newRow("replies alone") << QStringList() << folder << 0;
+        QTest::newRow("the folder again") << QStringList {QStringLiteral("syncDirDownload"), D} << folder + folder
+                                          << 2;
+        QTest::newRow("a file of it") << QStringList {QStringLiteral("downloadFile"), f2}
+                                      << folder + QStringList {reply(kProbe, "download", 0, f2)} << 1;
+    }
+
+    void folderCopiedWhileTheHostGoesOn()
+    {
+        QFETCH(QStringList, next);
+        QFETCH(QStringList, replies);
+        QFETCH(int, trusted);
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool sent = false;
+        QSet<QString> writtenAfterSend, writtenBefore;   // the files whose save began
+        const zelk::SaveFault seam([&](const QString &path, zelk::SaveStep step) {
+            if (step != zelk::SaveStep::Create || !path.contains(D))
+                return 0;
+            std::unique_lock<std::mutex> guard(mutex);
+            // The bound only keeps a copy made inside the command from
+            // hanging the test.
+            changed.wait_for(guard, std::chrono::seconds(5), [&] { return sent; });
+            (sent ? writtenAfterSend : writtenBefore).insert(path);
+            return 0;
+        });
+        const int mark = s.host->transcriptSize();
+        const int trustedBefore = s.host->trustedTransfers();
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("syncDirDownload"), D});
+        {
+            const std::lock_guard<std::mutex> guard(mutex);
+            sent = true;
+        }
+        changed.notify_all();
+        if (!next.isEmpty())
+            s.host->invoke(kProbe, QStringLiteral("send"), next);
+        s.host->pump();
+        QCOMPARE(replyLines(s.host->transcriptSince(mark)), replies);
+        QCOMPARE(s.host->trustedTransfers() - trustedBefore, trusted);
+        const std::lock_guard<std::mutex> guard(mutex);
+        QVERIFY(writtenBefore.isEmpty());
+        QCOMPARE(writtenAfterSend.size(), 2);
+        for (const QString &name : {QStringLiteral("/al_acq_0001.cfg"), QStringLiteral("/al_acq_0002.cfg")})
+            QCOMPARE(s.fx.readWorkingCopy(D + name), s.fx.readRepository(D + name));
     }
 
     // A file downloaded alone is synced after it is written, as a folder's
