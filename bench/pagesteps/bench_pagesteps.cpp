@@ -141,10 +141,12 @@ Step reopen()
 // module opened before the big one, `field` the field edited, `filter` the
 // filter text, `target` the navigation's context, `pastePrefix` the names
 // of the pasted rows (new rows appended, taken out again untimed), `rows`
-// how many are pasted.
+// how many are pasted, `passHeading`/`passKind` the rows "select another row"
+// passes over because `field` does not apply to them (none if empty).
 PageSteps inputPage(const QString &title, const QString &plugin, const QString &menuPath,
                     const QString &bigFile, const QString &other, const QString &big, const QString &field,
-                    const QString &filter, const QString &target, const QString &pastePrefix, int rows)
+                    const QString &filter, const QString &target, const QString &pastePrefix, int rows,
+                    const QString &passHeading = QString(), const QString &passKind = QString())
 {
     const QString pasteButton = QStringLiteral("m_qPushPasteFromClipboard");
     return {title, plugin, menuPath, bigFile,
@@ -152,7 +154,7 @@ PageSteps inputPage(const QString &title, const QString &plugin, const QString &
                 {QStringLiteral("choose a system"), chooseSystem(kSmall), chooseSystem(kBig)},
                 {QStringLiteral("open the big module"), pickNamed(QStringLiteral("dock"), other),
                  pickNamed(QStringLiteral("dock"), big)},
-                {QStringLiteral("select another row"), {}, pickRow(QString(), 37, 997)},
+                {QStringLiteral("select another row"), {}, pickRow(QString(), 37, 997, passHeading, passKind)},
                 {QStringLiteral("edit one field"), {}, editField(field, {QStringLiteral("click")})},
                 // "&Append" answered; the rows are deleted again afterwards
                 // ("&No" to deleting processes: they have none).
@@ -195,7 +197,9 @@ std::vector<PageSteps> pages(int scale, const zelk::benchgen::TreeOptions &tree,
                   QStringLiteral("config/alarms/Big/inputs/al_acq_0001.cfg"), QStringLiteral("Module 0003 -"),
                   QStringLiteral("Module 0001 -"), QStringLiteral("HoldoffCheck"), QStringLiteral("_In005"),
                   QStringLiteral("Module 0001 - Plant area 1;M0001_In") + middleInput, QStringLiteral("Pasted_In"),
-                  pasted),
+                  pasted,
+                  // The Holdoff group is greyed out on an alarm system input.
+                  QStringLiteral("Input Type"), QStringLiteral("Alarm Input")),
         inputPage(QStringLiteral("driver-status page"), QStringLiteral("linkguard"), kDriverStatus,
                   QStringLiteral("config/alarms/Big/inputs/al_acq_0002.cfg"), QStringLiteral("Drivers 0004"),
                   QStringLiteral("Drivers 0002"), QStringLiteral("m_qCheckAlarmTypeBreakage"),
@@ -433,6 +437,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    QStringList notDone;
     for (const PageSteps &p : table) {
         if (!only.isEmpty() && !p.title.contains(only))
             continue;
@@ -507,6 +512,9 @@ int main(int argc, char **argv)
                 std::printf("%-26s %-36s %s\n", "", "", qPrintable(more));
         }
         for (std::size_t s = 0; s < p.steps.size(); ++s) {
+            const bool skipped = problems[s].startsWith(QLatin1String("skipped"));
+            if (!problems[s].isEmpty() && !skipped)
+                notDone << p.title + QLatin1String(" / ") + p.steps[s].name;
             if (times[s].empty()) {
                 std::printf("%-26s %-36s %9s %9s %6d  not done: %s\n", qPrintable(p.title),
                             qPrintable(p.steps[s].name), "-", "-", boxes[s], qPrintable(problems[s]));
@@ -534,6 +542,11 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
     host.closeAll(zelk::host::Host::Close::Discard);
+    // A step not done on some round measures other work than the figures
+    // before it: said once more at the end so that it is not missed.
+    if (!notDone.isEmpty())
+        std::printf("NOT DONE on some round (%d steps, figures not comparable): %s\n", int(notDone.size()),
+                    qPrintable(notDone.join(QLatin1String(", "))));
     std::printf("peak resident memory of the run: %.0f MB (%dx tree)\n", peakResidentMb(), scale);
     return 0;
 }

@@ -139,6 +139,24 @@ QString textAt(QAbstractItemView *v, int row)
     return v->model() ? v->model()->index(row, 0).data().toString() : QString();
 }
 
+// The column of a tree widget whose heading reads `heading`; -1 when none.
+int columnHeaded(QAbstractItemView *v, const QString &heading)
+{
+    if (auto *t = qobject_cast<QTreeWidget *>(v)) {
+        for (int col = 0; col < t->columnCount(); ++col) {
+            if (t->headerItem()->text(col) == heading)
+                return col;
+        }
+    }
+    return -1;
+}
+
+QString cellAt(QAbstractItemView *v, int row, int column)
+{
+    auto *t = qobject_cast<QTreeWidget *>(v);
+    return t ? t->topLevelItem(row)->text(column) : QString();
+}
+
 void makeCurrent(QAbstractItemView *v, int row)
 {
     if (auto *t = qobject_cast<QTreeWidget *>(v)) {
@@ -214,9 +232,9 @@ StepFn chooseSystem(const QString &system)
     };
 }
 
-StepFn pickRow(const QString &list, int row, int spread)
+StepFn pickRow(const QString &list, int row, int spread, const QString &passHeading, const QString &passText)
 {
-    return [list, row, spread](StepContext &c) {
+    return [list, row, spread, passHeading, passText](StepContext &c) {
         QAbstractItemView *v = listOf(c, list);
         if (!v)
             return noList(list);
@@ -225,6 +243,16 @@ StepFn pickRow(const QString &list, int row, int spread)
             return QStringLiteral("the list is empty");
         int r = row < 0 ? n + row : row + c.round * spread;
         r = ((r % n) + n) % n;
+        if (!passHeading.isEmpty()) {
+            const int column = columnHeaded(v, passHeading);
+            if (column < 0)
+                return QStringLiteral("no column ") + passHeading;
+            int tries = 0;
+            for (; tries < n && cellAt(v, r, column) == passText; ++tries)
+                r = (r + 1) % n;
+            if (tries == n)
+                return QStringLiteral("every row reads ") + passText;
+        }
         makeCurrent(v, r);
         return QString();
     };

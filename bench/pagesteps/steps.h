@@ -73,8 +73,11 @@ StepFn chooseSystem(const QString &system);
 // A row of a list (by object name; "dock": the first list in the page's
 // docks; empty: the page's list with the most rows)
 // made current and selected. `row` < 0 counts from the end; `spread` adds
-// round * spread so that each round picks another row.
-StepFn pickRow(const QString &list, int row, int spread = 0);
+// round * spread so that each round picks another row. A row whose cell under
+// the heading `passHeading` reads `passText` is passed over for the next one
+// (rows where the field edited next does not apply).
+StepFn pickRow(const QString &list, int row, int spread = 0, const QString &passHeading = QString(),
+               const QString &passText = QString());
 // A row of a list chosen by its first column's text.
 StepFn pickNamed(const QString &list, const QString &text);
 // A field edited (zelk::testsupport::editWidget), `values` in turn per
