@@ -71,10 +71,11 @@ struct ModuleKeysAhead::State
         return entries;
     }
 
-    // Every file listed was taken: the folder is listed again, once, for
-    // files that came after the listing (the host may still be copying the
-    // folder when the page asks for it); they join at the end. False when
-    // it found none: the threads are done.
+    // Every file listed was taken: the folder is listed again for files
+    // that came after the listing (the host may still be copying the
+    // folder when the page asks for it); they join at the end. Listed
+    // again after each listing that found new files; false when one found
+    // none: the threads are done.
     bool listAgain(std::unique_lock<std::mutex> &lock, const QString &dir,
                    const std::function<bool(const QString &)> &wanted)
     {
