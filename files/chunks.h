@@ -30,6 +30,18 @@ ZELK_FILES_EXPORT int chunkCount(qsizetype items, qsizetype minPerChunk);
 // runs the chunks no thread took.
 ZELK_FILES_EXPORT void runChunks(int count, const std::function<void(int)> &run);
 
+// The items [first, end) of chunk `chunk` when `count` items are cut into
+// `chunks` chunks of consecutive items, alike in size.
+struct ChunkItems
+{
+    qsizetype first;
+    qsizetype end;
+};
+inline ChunkItems chunkItems(qsizetype count, int chunk, int chunks)
+{
+    return {count * chunk / chunks, count * (chunk + 1) / chunks};
+}
+
 // Runs each(i) for every i below count: the items cut into chunkCount(count,
 // minPerChunk) chunks of consecutive items, run as runChunks runs them.
 template <typename Each>
@@ -37,7 +49,8 @@ void forEachInChunks(qsizetype count, qsizetype minPerChunk, Each each)
 {
     const int chunks = chunkCount(count, minPerChunk);
     runChunks(chunks, [&](int c) {
-        for (qsizetype i = count * c / chunks; i < count * (c + 1) / chunks; ++i)
+        const ChunkItems items = chunkItems(count, c, chunks);
+        for (qsizetype i = items.first; i < items.end; ++i)
             each(i);
     });
 }

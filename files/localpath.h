@@ -46,4 +46,20 @@ private:
     const char *m_data = nullptr;
 };
 
+// The other way: `n` bytes of a name or path the file system gave, as
+// QFile::decodeName reads them. One of plain ASCII (nearly every name of
+// the tree) is the same in Latin-1, which is cheaper to read; *ascii, when
+// given, is cleared for any other.
+inline QString decodedLocalName(const char *raw, qsizetype n, bool *ascii = nullptr)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (uchar(raw[i]) >= 0x80) {
+            if (ascii)
+                *ascii = false;
+            return QFile::decodeName(QByteArray(raw, n));
+        }
+    }
+    return QString::fromLatin1(raw, n);
+}
+
 } // namespace zelk

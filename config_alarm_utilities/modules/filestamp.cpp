@@ -27,17 +27,6 @@ QDateTime modifiedOf(const struct stat &st)
                                           Qt::UTC);
 }
 
-// An entry's name as QFile::decodeName gives it; a name of ASCII alone
-// (every module file's) is the same in Latin-1, which is cheaper to read.
-QString nameOf(const QByteArray &raw)
-{
-    for (const char c : raw) {
-        if (uchar(c) >= 0x80)
-            return QFile::decodeName(raw);
-    }
-    return QString::fromLatin1(raw);
-}
-
 // An absolute path without empty, "." or ".." segments and without a
 // slash at its end.
 bool isCleanAbsolute(const QString &path)
@@ -192,7 +181,7 @@ const QList<FolderStamps::Entry> &FolderStamps::list(const QString &dir)
             entry.name = seen.at(at).name;
         } else {
             entry.raw = raw;
-            entry.name = nameOf(entry.raw);
+            entry.name = decodedLocalName(entry.raw.constData(), entry.raw.size());
         }
         const struct stat &st = statuses[size_t(at)].st;
         entry.read = statuses[size_t(at)].read;

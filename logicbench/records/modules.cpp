@@ -186,7 +186,8 @@ InputFolderListing listInputFolder(const QString &dirPath, quint64 generation)
         const qsizetype count = qsizetype(out.names.size());
         const int chunks = zelk::chunkCount(count, kNamesPerChunk);
         zelk::runChunks(chunks, [&out, fd, count, chunks](int chunk) {
-            for (qsizetype i = count * chunk / chunks; i < count * (chunk + 1) / chunks; ++i) {
+            const zelk::ChunkItems items = zelk::chunkItems(count, chunk, chunks);
+            for (qsizetype i = items.first; i < items.end; ++i) {
                 InputFolderListing::Name &name = out.names[std::size_t(i)];
                 if (name.module)
                     name.file = fileStatus(fd, name.raw.constData(), &name.size, &name.modifiedNs);
@@ -414,7 +415,8 @@ bool scanOutputModules(const QString &dirPath, QList<OutputModuleRow> *rows)
     constexpr int kFilesPerChunk = 2;
     const int chunks = zelk::chunkCount(count, kFilesPerChunk);
     zelk::runChunks(chunks, [&paths, &keysOf, count, chunks](int chunk) {
-        for (qsizetype i = count * chunk / chunks; i < count * (chunk + 1) / chunks; ++i)
+        const zelk::ChunkItems items = zelk::chunkItems(count, chunk, chunks);
+        for (qsizetype i = items.first; i < items.end; ++i)
             keysOf[std::size_t(i)] = zelk::ModuleSystemKeys::readProfileKeys(paths.at(i));
     });
     for (qsizetype i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "platform/host/folderlistings.h"
 
 #include "files/chunks.h"
+#include "files/localpath.h"
 
 #include <QFile>
 
@@ -33,19 +34,10 @@ bool byName(const ListedFile &a, const ListedFile &b)
 
 namespace {
 
-// An entry's name as QFile::decodeName gives it; a name of ASCII alone
-// (nearly every name of the tree) is the same in Latin-1, which is cheaper
-// to read. `ascii` is cleared for any other name.
+// An entry's name (zero-ended) as the file system's encoding reads it.
 QString nameOf(const char *raw, bool *ascii)
 {
-    const qsizetype n = qsizetype(std::strlen(raw));
-    for (qsizetype i = 0; i < n; ++i) {
-        if (uchar(raw[i]) >= 0x80) {
-            *ascii = false;
-            return QFile::decodeName(QByteArray(raw, n));
-        }
-    }
-    return QString::fromLatin1(raw, n);
+    return zelk::decodedLocalName(raw, qsizetype(std::strlen(raw)), ascii);
 }
 
 } // namespace

@@ -918,7 +918,8 @@ public:
         FolderCopy *raw = c.get();   // the run is the copy's own: it ends before it
         c->run.emplace(chunks, [this, raw, count, chunks](int chunk) {
             std::vector<Transfer> &all = raw->transfers;
-            for (qsizetype i = count * chunk / chunks; i < count * (chunk + 1) / chunks; ++i) {
+            const zelk::ChunkItems items = zelk::chunkItems(count, chunk, chunks);
+            for (qsizetype i = items.first; i < items.end; ++i) {
                 Transfer &t = all[std::size_t(i)];
                 // The paths are made and let go on the thread that uses
                 // them (the allocator keeps what a thread lets go for that
