@@ -10,7 +10,7 @@ void appendPlacedRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows)
 {
     // A row's search runs from the end of the list: within a slice just
     // put at the end, it is at most a slice long. Each slice's insertion
-    // is announced once (some 2,000 instructions); each step of a search
+    // is announced once (some 4,000 instructions); each step of a search
     // costs a few: slices of 32 spend least on both (128 searched four
     // times as far for a quarter of the announcements).
     constexpr qsizetype kSlice = 32;
