@@ -9,8 +9,11 @@ namespace zelk {
 void appendPlacedRows(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows)
 {
     // A row's search runs from the end of the list: within a slice just
-    // put at the end, it is at most a slice long.
-    constexpr qsizetype kSlice = 128;
+    // put at the end, it is at most a slice long. Each slice's insertion
+    // is announced once (some 4,000 instructions); each step of a search
+    // costs a few: slices of 32 spend least on both (128 searched four
+    // times as far for a quarter of the announcements).
+    constexpr qsizetype kSlice = 32;
     for (qsizetype from = 0; from < rows.size(); from += kSlice) {
         const QList<QTreeWidgetItem *> slice = rows.mid(from, kSlice);
         list->addTopLevelItems(slice);

@@ -102,13 +102,14 @@ void Calm_ListView::fillRow(const cInput &input, QTreeWidgetItem *row)
     if (!myListViewItem::from(row) && row->columnCount() < InputColumnCount)
         row->setText(InputColumnCount - 1, row->text(InputColumnCount - 1));
     // The numeric columns resolve the input's instance parameter once (or
-    // take what prepareFill found).
-    m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
+    // read what prepareFill found).
+    m_resolveMemo.known = m_resolveMemo.ok = false;
+    m_resolveMemo.taken = nullptr;
     m_filledRow = nullptr;
     m_filledPrepared = nullptr;
     if (m_nextPrepared < m_prepared.size() && m_prepared[m_nextPrepared].input == &input) {
         const Prepared &prepared = m_prepared[m_nextPrepared++];
-        m_resolveMemo = prepared.memo;
+        m_resolveMemo.taken = &prepared.memo;
         m_filledRow = row;
         m_filledPrepared = &prepared;
     }
@@ -118,7 +119,8 @@ void Calm_ListView::fillRow(const cInput &input, QTreeWidgetItem *row)
         if (m->column < columns)
             m->fillCell(input, row);
     }
-    m_resolveMemo = NumericSourceColumnManager::ResolveMemo();
+    m_resolveMemo.active = m_resolveMemo.known = m_resolveMemo.ok = false;
+    m_resolveMemo.taken = nullptr;
 }
 
 void Calm_ListView::prepareFill(const std::vector<const cInput *> &inputs)

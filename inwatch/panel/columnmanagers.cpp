@@ -126,7 +126,27 @@ bool isInstanceRow(const QTreeWidgetItem *row)
 int cellInt(const QTreeWidgetItem *row, int column)
 {
     const CellText text = textOf(row, column);
-    return text->isEmpty() ? 0 : text->toInt();  // most cells are empty
+    const qsizetype size = text->size();
+    if (size == 0)
+        return 0;  // most cells are empty
+    // Plain decimal texts (an optional minus, at most nine digits: no
+    // overflow) are read here; anything else by the number parser.
+    const QChar *c = text->constData();
+    const bool negative = c[0] == QLatin1Char('-');
+    const qsizetype first = negative ? 1 : 0;
+    if (size > first && size - first <= 9) {
+        int value = 0;
+        qsizetype i = first;
+        for (; i < size; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u < u'0' || u > u'9')
+                break;
+            value = value * 10 + (u - u'0');
+        }
+        if (i == size)
+            return negative ? -value : value;
+    }
+    return text->toInt();
 }
 
 double cellNumber(const QTreeWidgetItem *row, int column)
@@ -564,22 +584,24 @@ bool NumericSourceColumnManager::isInapplicable(QTreeWidgetItem *row)
     return isInstanceRow(row);
 }
 
-bool NumericSourceColumnManager::resolve(const cInput &in, Resolved &out) const
+const NumericSourceColumnManager::Resolved *
+NumericSourceColumnManager::resolved(const cInput &in) const
 {
-    if (m_memo && m_memo->active && m_memo->known) {
-        out = m_memo->resolved;
-        return m_memo->ok;
-    }
+    ResolveMemo *memo = m_memo && m_memo->active ? m_memo : nullptr;
+    if (memo && memo->taken && memo->taken->known)
+        return memo->taken->ok ? &memo->taken->resolved : nullptr;
+    if (memo && memo->known)
+        return memo->ok ? &memo->resolved : nullptr;
+    Resolved &out = memo ? memo->resolved : m_own;
     Document_Instances *inst = documents ? documents->instances() : nullptr;
     const bool ok = inst
         && inst->resolveDriverSlot(documents, in.instance, in.parameter, out.device, out.slot,
                                    out.driverType);
-    if (m_memo && m_memo->active) {
-        m_memo->resolved = out;
-        m_memo->ok = ok;
-        m_memo->known = true;
+    if (memo) {
+        memo->ok = ok;
+        memo->known = true;
     }
-    return ok;
+    return ok ? &out : nullptr;
 }
 
 ColumnManager_SourceType::ColumnManager_SourceType(ColumnManagerCallback *cb)
@@ -590,8 +612,8 @@ ColumnManager_SourceType::ColumnManager_SourceType(ColumnManagerCallback *cb)
 void ColumnManager_SourceType::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
-        Resolved r;
-        setCell(row, ColDrvType, resolve(in, r) ? r.driverType : emptyText());
+        const Resolved *r = resolved(in);
+        setCell(row, ColDrvType, r ? r->driverType : emptyText());
         return;
     }
     setCell(row, ColDrvType, in.driverType.isNull() ? emptyText() : letterText(in.driverType));
@@ -611,9 +633,8 @@ ColumnManager_SourceDevNo::ColumnManager_SourceDevNo(ColumnManagerCallback *cb)
 void ColumnManager_SourceDevNo::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
-        Resolved r;
-        setCell(row, ColDevNo, resolve(in, r) && r.device != -1 ? numberText(r.device)
-                                                                : emptyText());
+        const Resolved *r = resolved(in);
+        setCell(row, ColDevNo, r && r->device != -1 ? numberText(r->device) : emptyText());
         return;
     }
     setCell(row, ColDevNo, numberText(in.device));
@@ -633,8 +654,8 @@ ColumnManager_SourceSlotNo::ColumnManager_SourceSlotNo(ColumnManagerCallback *cb
 void ColumnManager_SourceSlotNo::fillCell(const cInput &in, QTreeWidgetItem *row)
 {
     if (in.instanceSource) {
-        Resolved r;
-        setCell(row, ColSlotNo, resolve(in, r) ? numberText(r.slot) : emptyText());
+        const Resolved *r = resolved(in);
+        setCell(row, ColSlotNo, r ? numberText(r->slot) : emptyText());
         return;
     }
     setCell(row, ColSlotNo, numberText(in.slot));

@@ -302,20 +302,26 @@ public:
     };
     // While active, the first resolve is kept and handed to the other
     // managers sharing the memo: the list fills one row at a time, and its
-    // three numeric columns look up the same instance parameter.
+    // three numeric columns look up the same instance parameter. A memo
+    // may lean on one looked up before (taken): what that one knows is read
+    // there, not copied.
     struct ResolveMemo
     {
         bool active = false;
         bool known = false;
         bool ok = false;
         Resolved resolved;
+        const ResolveMemo *taken = nullptr;
     };
     void setResolveMemo(ResolveMemo *memo) { m_memo = memo; }
 protected:
-    bool resolve(const cInput &input, Resolved &out) const;
+    // Where input's parameter lives; null when it cannot be resolved. Good
+    // until the next call (or, while the memo is active, until it ends).
+    const Resolved *resolved(const cInput &input) const;
 private:
     QString m_message;
     ResolveMemo *m_memo = nullptr;
+    mutable Resolved m_own;
 };
 
 class ColumnManager_SourceType : public NumericSourceColumnManager

@@ -166,6 +166,12 @@ QString InputRow::textOf(const QTreeWidgetItem *row, int column)
     return item ? item->cellText(column) : row->text(column);
 }
 
+void CellText::copyText(const QTreeWidgetItem *row, int column)
+{
+    m_copy = row->text(column);
+    m_text = &m_copy;
+}
+
 long long InputRow::numberIn(const QTreeWidgetItem *row, int column) const
 {
     const CellText text(row, column);

@@ -161,12 +161,12 @@ class CellText
 public:
     CellText(const QTreeWidgetItem *row, int column)
     {
+        // Small enough to be inlined where the checks read their cells:
+        // the copy is made out of line.
         const InputRow *item = InputRow::from(row);
         m_text = item ? item->cellTextPointer(column) : nullptr;
-        if (!m_text) {
-            m_copy = row->text(column);
-            m_text = &m_copy;
-        }
+        if (!m_text)
+            copyText(row, column);
     }
     CellText(const CellText &) = delete;
     CellText &operator=(const CellText &) = delete;
@@ -175,6 +175,8 @@ public:
     const QString *operator->() const { return m_text; }
 
 private:
+    void copyText(const QTreeWidgetItem *row, int column);
+
     const QString *m_text = nullptr;
     QString m_copy;
 };

@@ -125,6 +125,8 @@ private slots:
     void rankedRowsSortAsTheirTexts();
     void periodSignAgreesWithTheNumberParser_data();
     void periodSignAgreesWithTheNumberParser();
+    void cellNumberAgreesWithTheNumberParser_data();
+    void cellNumberAgreesWithTheNumberParser();
     void deletedRowLeavesTheListWhole();
 
 private:
@@ -1006,6 +1008,31 @@ void TestInwatchList::periodSignAgreesWithTheNumberParser()
     row->setText(ColChatterPeriod, text);
     const double value = text.toDouble();
     QCOMPARE(rowterms::cellSign(row, ColChatterPeriod), value < 0 ? -1 : (value > 0 ? 1 : 0));
+}
+
+void TestInwatchList::cellNumberAgreesWithTheNumberParser_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *t : {"", "0", "7", "-7", "-0", "007", "999", "1000", "4096", "4097",
+                          "123456789", "-123456789", "999999999", "1234567890", "2147483647",
+                          "2147483648", "-2147483648", "-2147483649", "99999999999", "-", "--1",
+                          "+1", " 1", "1 ", "0.5", "-0.5", "1.0", "1e1", "0x10", "abc", "1a",
+                          "12-3"})
+        QTest::newRow(t[0] ? t : "empty") << QString::fromUtf8(t);
+    QTest::newRow("arabic-indic digit") << QString(QChar(0x0661));
+    QTest::newRow("full-width digit") << QString(QChar(0xff11));
+}
+
+// Holdoff, chatter threshold, device and slot cells read as integers the
+// way QString::toInt reads them (0 where it fails).
+void TestInwatchList::cellNumberAgreesWithTheNumberParser()
+{
+    QFETCH(QString, text);
+    auto *row = new myListViewItem(m_list);
+    for (const int column : {int(ColHoldoff), int(ColChatterThreshold), int(ColDevNo), int(ColSlotNo)}) {
+        row->setText(column, text);
+        QCOMPARE(rowterms::cellInt(row, column), text.toInt());
+    }
 }
 
 void TestInwatchList::deletedRowLeavesTheListWhole()
