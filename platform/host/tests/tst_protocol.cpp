@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <cstring>
 
@@ -967,6 +968,33 @@ private slots:
         Session s;
         s.quietPage();
         QCOMPARE(s.send(QStringLiteral("downloadFile"), path), QStringList{line});
+    }
+
+    // A reply's status stands in its line in decimal, a negative one with
+    // its sign.
+    void replyLinesShowTheirStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("seven") << 7 << QStringLiteral("7");
+        QTest::addRow("two digits") << 12 << QStringLiteral("12");
+        QTest::addRow("minus one") << -1 << QStringLiteral("-1");
+        QTest::addRow("largest") << std::numeric_limits<int>::max() << QStringLiteral("2147483647");
+        QTest::addRow("smallest") << std::numeric_limits<int>::min() << QStringLiteral("-2147483648");
+    }
+
+    void replyLinesShowTheirStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        Session s;
+        s.quietPage();
+        const QString file = QStringLiteral("config/alarms/A/proc_def.cfg");
+        s.host->injectFault(Fault::forceStatus(QStringLiteral("lock"), file, status));
+        const QStringList lines = s.send(QStringLiteral("lock"), file);
+        QVERIFY2(lines.contains(QStringLiteral("REPLY \"Home/Test/Probe\" lock ") + shown
+                                + QStringLiteral(" \"config/alarms/A/proc_def.cfg\" \"\"")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
     void filesTheRepositoryDroppedLeaveTheWorkingCopy()
