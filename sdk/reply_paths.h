@@ -61,7 +61,7 @@ inline QString replyFolderOfFile(const QStringList &dirs, const QString &value)
     for (const QString &dir : dirs) {
         if (value == dir || !replyInDirectory(dir, value))
             continue;
-        if (!value.mid(dir.size() + 1).contains(QLatin1Char('/')))
+        if (!QStringView(value).mid(dir.size() + 1).contains(QLatin1Char('/')))
             return dir;
     }
     return QString();

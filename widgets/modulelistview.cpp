@@ -58,7 +58,10 @@ QTreeWidgetItem *ModuleListView::addModuleRow(const QString &displayName, const 
 {
     auto *row = new QTreeWidgetItem({displayName, lastPathSegment(path)});
     row->setData(0, PathRole, path);
-    setRenameEnabled(row, 0, true);
+    // As setRenameEnabled(row, 0, true) leaves it, without reading back
+    // what a new row does not have (a folder delivers thousands).
+    row->setData(0, kRenameRole, 1u);
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
     const QSignalBlocker blocker(this);
     addTopLevelItem(row);
     return row;

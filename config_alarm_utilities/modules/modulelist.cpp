@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringBuilder>
 
 namespace zelk {
 
@@ -167,7 +168,8 @@ auto ModuleListOf<Kind>::deliver(const QString &rootDir, const QString &fileName
     const int number = Kind::numberOfEntry(entry);
     if (number < 0)
         return result;
-    const QString local = rootDir + QLatin1Char('/') + fileName;
+    // Put together at once (a folder delivers thousands).
+    const QString local = rootDir % QLatin1Char('/') % fileName;
     // A delivered file is read whatever its stamp (only a file whose whole
     // status is the one its keys were last read with, and settled, is not
     // read again: ModuleSystemKeys::read); its keys are kept. The record

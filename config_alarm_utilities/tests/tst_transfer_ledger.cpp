@@ -90,6 +90,8 @@ private slots:
     void secondApplyAwaitsItsOwnAnswer_data();
     void secondApplyAwaitsItsOwnAnswer();
     void pathsAndNotices();
+    void treePaths_data();
+    void treePaths();
 };
 
 void TestTransferLedger::heldWhateverTheOrder_data()
@@ -351,6 +353,61 @@ void TestTransferLedger::pathsAndNotices()
     QVERIFY(ledger.firstReadOnlyNotice(kProc));
     QVERIFY(!ledger.firstReadOnlyNotice(kProc));
     QVERIFY(ledger.firstReadOnlyNotice(kDir));
+}
+
+// A reply's path is taken only when each of its segments is a plain name:
+// the refusals, wherever in the path the fault is, and names that only
+// look like them.
+void TestTransferLedger::treePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("taken");
+    const QList<QPair<QString, bool>> rows = {
+        {QStringLiteral("a"), true},
+        {QStringLiteral("config/alarms/Big/inputs/al_acq_0001.cfg"), true},
+        {QStringLiteral("config/.hidden/x"), true},
+        {QStringLiteral("config/.../x"), true},
+        {QStringLiteral("config/..x/x.."), true},
+        {QStringLiteral("config/a.b/c."), true},
+        {QStringLiteral("config/alarms/Gr\u00fcn/x"), true},
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("./config"), false},
+        {QStringLiteral("../config"), false},
+        {QStringLiteral("config/."), false},
+        {QStringLiteral("config/.."), false},
+        {QStringLiteral("config/../etc"), false},
+        {QStringLiteral("config/./alarms"), false},
+        {QStringLiteral("/config"), false},
+        {QStringLiteral("/"), false},
+        {QStringLiteral("config/"), false},
+        {QStringLiteral("config//alarms"), false},
+        {QStringLiteral("config\\alarms"), false},
+        {QStringLiteral("config/c:alarms"), false},
+        {QStringLiteral("c:"), false},
+        {QStringLiteral("config/al\tarms"), false},
+        {QStringLiteral("config/al\narms"), false},
+        {QStringLiteral("config/a\u007fb"), false},
+        {QStringLiteral("config/a\u0001b"), false},
+        {QStringLiteral("config/alarms/Big/inputs/al_acq_0001.cf\u001f"), false},
+        {QStringLiteral("config/alarms/Big/inp\tuts/al_acq_0001.cfg"), false},
+        {QStringLiteral("config/alarms/Big:inputs/al_acq_0001.cfg"), false},
+        {QStringLiteral("config/alarms/Big/inputs/al_acq_0001.cfg/.."), false},
+        {QString(QChar(0)), false},
+        {QStringLiteral("config/") + QChar(0) + QStringLiteral("x"), false},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        QTest::addRow("%d %s", i, rows.at(i).first.toUtf8().toPercentEncoding("/.:").constData())
+            << rows.at(i).first << rows.at(i).second;
+    }
+}
+
+void TestTransferLedger::treePaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, taken);
+    QCOMPARE(TransferLedger::isTreePath(path), taken);
 }
 
 QTEST_GUILESS_MAIN(TestTransferLedger)

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -154,6 +155,100 @@ static QString word(const QString &w)
             return Host::quote(w);
     }
     return w;
+}
+
+// Whether a text goes into the transcript as it is, between quotes.
+static bool isPlainText(QStringView text)
+{
+    // No early way out: a loop without a branch (a reply's texts are short).
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.data());
+    bool escaped = false;
+    for (const char16_t *p = begin; p != begin + text.size(); ++p) {
+        const char16_t u = *p;
+        escaped |= (u < 0x20) | (u == 0x7f) | (u == u'\\') | (u == u'"');
+    }
+    return !escaped;
+}
+
+// Whether word() shows w bare: ASCII letters and digits only.
+static bool isBareWord(QStringView w)
+{
+    if (w.isEmpty())
+        return false;
+    for (const QChar c : w) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+static char16_t *put(char16_t *to, QStringView text)
+{
+    if (!text.isEmpty())
+        std::memcpy(to, text.data(), size_t(text.size()) * sizeof(char16_t));
+    return to + text.size();
+}
+
+static char16_t *putQuoted(char16_t *to, QStringView text)
+{
+    *to++ = u'"';
+    to = put(to, text);
+    *to++ = u'"';
+    return to;
+}
+
+// The transcript's line of a reply handed to a page: "REPLY", the quoted
+// page, the operation as a word, the status, the quoted value and error.
+// A folder's download hands over a reply for each of thousands of files:
+// when no text needs an escape (nearly always) the line is written into
+// one buffer of its exact size.
+static QString replyLine(const QString &page, const QString &op, int status, const QString &value,
+                         const QString &error)
+{
+    if (!isBareWord(op) || !isPlainText(page) || !isPlainText(value) || !isPlainText(error)) {
+        QString line;
+        line.reserve(32 + page.size() + op.size() + value.size() + error.size());
+        line += QLatin1String("REPLY ");
+        appendQuoted(line, page);
+        line += QLatin1Char(' ');
+        line += word(op);
+        line += QLatin1Char(' ');
+        line += QString::number(status);
+        line += QLatin1Char(' ');
+        appendQuoted(line, value);
+        line += QLatin1Char(' ');
+        appendQuoted(line, error);
+        return line;
+    }
+    // The status in decimal, written from its last digit.
+    char16_t digits[12];
+    char16_t *const digitsEnd = digits + 12;
+    char16_t *first = digitsEnd;
+    qint64 n = status < 0 ? -qint64(status) : qint64(status);
+    do {
+        *--first = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (status < 0)
+        *--first = u'-';
+    const QStringView number(first, digitsEnd - first);
+    static constexpr char16_t kReply[] = u"REPLY ";
+    const QStringView head(kReply, 6);
+    QString line(head.size() + page.size() + op.size() + number.size() + value.size() + error.size() + 10,
+                 Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(line.data());
+    to = put(to, head);
+    to = putQuoted(to, page);
+    *to++ = u' ';
+    to = put(to, op);
+    *to++ = u' ';
+    to = put(to, number);
+    *to++ = u' ';
+    to = putQuoted(to, value);
+    *to++ = u' ';
+    putQuoted(to, error);
+    return line;
 }
 
 bool Host::isValidRelativePath(const QString &path)
@@ -1000,9 +1095,14 @@ public:
     void dropFilesNotIn(const QString &page, const QString &dir, const QList<ListedFile> &local,
                         const QStringList &names)
     {
+        // Both in code-unit order: one walk along the two (a folder opened
+        // again has thousands of files on each side, all kept).
+        auto kept = names.cbegin();
         for (const ListedFile &listed : local) {
             const QString &name = listed.name;
-            if (std::binary_search(names.cbegin(), names.cend(), name))
+            while (kept != names.cend() && *kept < name)
+                ++kept;
+            if (kept != names.cend() && *kept == name)
                 continue;
             const QString file = pathIn(dir, name);
             if (held(file))
@@ -1136,19 +1236,7 @@ public:
             log(QStringLiteral("DROP %1 %2 %3 %4").arg(quote(e.page), word(e.op)).arg(e.status).arg(quote(e.value)));
             return;
         }
-        // Put together in one buffer (a line for each of a folder's files).
-        QString line;
-        line.reserve(32 + e.page.size() + e.op.size() + e.value.size() + e.error.size());
-        line += QLatin1String("REPLY ");
-        appendQuoted(line, e.page);
-        line += QLatin1Char(' ');
-        line += word(e.op);
-        line += QLatin1Char(' ');
-        line += QString::number(e.status);
-        line += QLatin1Char(' ');
-        appendQuoted(line, e.value);
-        line += QLatin1Char(' ');
-        appendQuoted(line, e.error);
+        const QString line = replyLine(e.page, e.op, e.status, e.value, e.error);
         log(line);
         config_plugin_reply reply;
         reply.status = e.status;

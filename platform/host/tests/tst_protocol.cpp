@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <cstring>
 
@@ -906,6 +907,94 @@ private slots:
 
         // Readable again, the same requests do their work.
         QCOMPARE(s.send(QStringLiteral("syncDirUpload"), D), QStringList{reply(kProbe, "upload", 3, D)});
+    }
+
+    // The working copy's own files of a folder go wherever their names sort
+    // among the repository's (before the first, between two, after the
+    // last, upper case before lower): each one goes, the repository's stay.
+    void droppedFilesWhereverTheySort_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addRow("before") << QStringList{"Z.cfg", "a.cfg"};
+        QTest::addRow("between") << QStringList{"al_acq_0001.cfg~", "al_acq_00015.cfg"};
+        QTest::addRow("after") << QStringList{"al_acq_0003.cfg", "zz.cfg"};
+        QTest::addRow("everywhere") << QStringList{"A.cfg", "al_acq_0001x.cfg", "al_acq_0002.cfg.bak", "~"};
+    }
+
+    void droppedFilesWhereverTheySort()
+    {
+        QFETCH(QStringList, extra);
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QStringList kept = {D + QStringLiteral("/al_acq_0001.cfg"), D + QStringLiteral("/al_acq_0002.cfg")};
+        s.send(QStringLiteral("syncDirDownload"), D);
+        QCOMPARE(s.fx.workingFiles(D), kept);
+        for (const QString &name : std::as_const(extra))
+            QVERIFY(s.fx.writeWorkingCopy(D + QLatin1Char('/') + name, "mine\n"));
+        const int mark = s.host->transcriptSize();
+        s.send(QStringLiteral("syncDirDownload"), D);
+        const QStringList lines = s.host->transcriptSince(mark);
+        for (const QString &name : std::as_const(extra)) {
+            QVERIFY2(lines.contains(QStringLiteral("WORK %1 remove %2").arg(Host::quote(kProbe), Host::quote(D + QLatin1Char('/') + name))),
+                     qPrintable(name));
+        }
+        QCOMPARE(s.fx.workingFiles(D), kept);
+    }
+
+    // A reply's line in the transcript quotes its texts with the escapes
+    // of Host::quote, whichever text needs them.
+    void replyLinesEscapeTheirTexts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("line");
+        QTest::addRow("backslash and quote")
+            << QStringLiteral("config/a\"b\\c")
+            << QStringLiteral("REPLY \"Home/Test/Probe\" download 1 \"config/a\\\"b\\\\c\" \"invalid path\"");
+        QTest::addRow("control characters")
+            << QStringLiteral("config/a\u0001b\u007f\r")
+            << QStringLiteral("REPLY \"Home/Test/Probe\" download 1 \"config/a\\x01b\\x7f\\r\" \"invalid path\"");
+        QTest::addRow("beyond ASCII")
+            << QStringLiteral("config/Gr\u00fcn/\\")
+            << QStringLiteral("REPLY \"Home/Test/Probe\" download 1 \"config/Gr\u00fcn/\\\\\" \"invalid path\"");
+        QTest::addRow("plain") << QStringLiteral("config/../x")
+                               << QStringLiteral("REPLY \"Home/Test/Probe\" download 1 \"config/../x\" \"invalid path\"");
+    }
+
+    void replyLinesEscapeTheirTexts()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, line);
+        Session s;
+        s.quietPage();
+        QCOMPARE(s.send(QStringLiteral("downloadFile"), path), QStringList{line});
+    }
+
+    // A reply's status stands in its line in decimal, a negative one with
+    // its sign.
+    void replyLinesShowTheirStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("seven") << 7 << QStringLiteral("7");
+        QTest::addRow("two digits") << 12 << QStringLiteral("12");
+        QTest::addRow("minus one") << -1 << QStringLiteral("-1");
+        QTest::addRow("largest") << std::numeric_limits<int>::max() << QStringLiteral("2147483647");
+        QTest::addRow("smallest") << std::numeric_limits<int>::min() << QStringLiteral("-2147483648");
+    }
+
+    void replyLinesShowTheirStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        Session s;
+        s.quietPage();
+        const QString file = QStringLiteral("config/alarms/A/proc_def.cfg");
+        s.host->injectFault(Fault::forceStatus(QStringLiteral("lock"), file, status));
+        const QStringList lines = s.send(QStringLiteral("lock"), file);
+        QVERIFY2(lines.contains(QStringLiteral("REPLY \"Home/Test/Probe\" lock ") + shown
+                                + QStringLiteral(" \"config/alarms/A/proc_def.cfg\" \"\"")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
     void filesTheRepositoryDroppedLeaveTheWorkingCopy()
