@@ -1,6 +1,9 @@
 #include "formlabel.h"
 
 #include <QEvent>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QSignalBlocker>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QTextDocument>
@@ -24,6 +27,27 @@ void FormLabel::changeEvent(QEvent *event)
     // A new font, style or palette may give the text other metrics.
     m_valid = false;
     QLabel::changeEvent(event);
+}
+
+void FormLabel::paintEvent(QPaintEvent *event)
+{
+    // QLabel lays a rich text out at the label's width when it first paints
+    // it after a change, and the text's layout then asks for the whole label
+    // to be painted again, which the window does in one more pass: the same
+    // pixels, since this paint draws the text as laid out. The text's
+    // control (QLabel's child) is kept quiet while a paint covers the whole
+    // label; a paint of a part of it lets the request through.
+    QObject *control = nullptr;
+    if ((QRegion(rect()) - event->region()).isEmpty()) {
+        for (QObject *child : children()) {
+            if (child->inherits("QWidgetTextControl")) {
+                control = child;
+                break;
+            }
+        }
+    }
+    const QSignalBlocker quiet(control);
+    QLabel::paintEvent(event);
 }
 
 QSize FormLabel::measure() const

@@ -8,7 +8,9 @@
 // keeps its hints when only its minimum size is set).
 // Any other label (rich text, word wrap, a picture, a buddy's shortcut, a
 // right-to-left text) is measured by QLabel as before. It draws and
-// behaves as a QLabel.
+// behaves as a QLabel, but for one repaint: a rich text laid out anew by
+// a paint that covers the whole label (its first paint after a new text,
+// font or size) does not ask for a second paint of the same pixels.
 
 #include <QFont>
 #include <QLabel>
@@ -29,6 +31,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The measure of the plain text, or an invalid size where QLabel measures.

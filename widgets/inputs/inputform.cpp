@@ -48,7 +48,7 @@ InputForm::InputForm(QWidget *parent, const char *name, Qt::WindowFlags fl,
     // Heading.
     layout24 = boxLayout<QHBoxLayout>("layout24");
 
-    labelFile = make<QLabel>(this, "labelFile");
+    labelFile = make<FormLabel>(this, "labelFile");
     labelFile->setMinimumSize(154, 0);
     makeSunken(labelFile);
     layout24->addWidget(labelFile, 1);
@@ -121,7 +121,7 @@ InputForm::InputForm(QWidget *parent, const char *name, Qt::WindowFlags fl,
     inputFont.setPointSize(10);
     m_qLabelInput->setFont(inputFont);
     makeSunken(m_qLabelInput);
-    textLabel2_4 = make<QLabel>(m_qGroupMain, "textLabel2_4");
+    textLabel2_4 = make<FormLabel>(m_qGroupMain, "textLabel2_4");
     textLabel2_4->setSizePolicy(policy(QSizePolicy::Fixed, QSizePolicy::Preferred));
     labelErrors = make<QLabel>(m_qGroupMain, "labelErrors");
     QPalette errorPalette = labelErrors->palette();

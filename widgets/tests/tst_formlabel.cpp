@@ -4,6 +4,10 @@
 #include "widgets/formlabel.h"
 
 #include <QGridLayout>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QTest>
 
@@ -48,6 +52,8 @@ private slots:
     void changesMeasuredAgain_data();
     void changesMeasuredAgain();
     void sameGeometryInALayout();
+    void richTextPaintedOnceAndShownAsQLabel_data();
+    void richTextPaintedOnceAndShownAsQLabel();
 };
 
 void TestFormLabel::sameHintsAsQLabel_data()
@@ -173,6 +179,88 @@ void TestFormLabel::sameGeometryInALayout()
         QCOMPARE(mine.at(row)->size(), theirs.at(row)->size());
         QCOMPARE(mine.at(row)->y(), theirs.at(row)->y());
     }
+}
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A window holding one label of the given kind, shown and painted.
+struct Shown
+{
+    QWidget window;
+    QLabel *label;
+    PaintCount count;
+
+    explicit Shown(QLabel *made) : label(made)
+    {
+        label->setParent(&window);
+        auto *box = new QVBoxLayout(&window);
+        box->addWidget(label);
+        label->installEventFilter(&count);
+        window.resize(320, 80);
+    }
+    bool show()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    // Posted events run (the window's update request among them) until
+    // none is left.
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+    QImage shown() const { return window.screen()->grabWindow(window.winId()).toImage(); }
+};
+
+} // namespace
+
+void TestFormLabel::richTextPaintedOnceAndShownAsQLabel_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("headings") << QStringLiteral("<h1>Module</h1>")
+                              << QStringLiteral("<h1>ZELK Acquisition Module - al_acq_0001.cfg</h1>");
+    QTest::newRow("heading to plain") << QStringLiteral("<h3>Status Messages</h3>") << QStringLiteral("NAME");
+    QTest::newRow("plain to heading") << QStringLiteral("NAME") << QStringLiteral("<h3> ZELK Input - In_1</h3>");
+}
+
+void TestFormLabel::richTextPaintedOnceAndShownAsQLabel()
+{
+    // A QLabel paints a rich text twice at its first show (its text's layout
+    // asks for a second paint); a form label paints it once, and both show
+    // the same pixels, at the first show and after a new text.
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Shown mine(new zelk::FormLabel);
+    Shown theirs(new QLabel);
+    for (Shown *s : {&mine, &theirs})
+        s->label->setText(first);
+    QVERIFY(mine.show());
+    QVERIFY(theirs.show());
+    Shown::settle();
+    QCOMPARE(mine.shown(), theirs.shown());
+    if (Qt::mightBeRichText(first))
+        QCOMPARE(mine.count.paints, 1);
+
+    for (Shown *s : {&mine, &theirs})
+        s->label->setText(second);
+    Shown::settle();
+    QCOMPARE(mine.shown(), theirs.shown());
+    QVERIFY(mine.count.paints <= theirs.count.paints);
 }
 
 QTEST_MAIN(TestFormLabel)
