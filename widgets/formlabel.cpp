@@ -36,7 +36,7 @@ void FormLabel::paintEvent(QPaintEvent *event)
     // to be painted again, which the window does in one more pass: the same
     // pixels, since this paint draws the text as laid out. The text's
     // control (QLabel's child) is kept quiet while a paint covers the whole
-    // label; a paint of a part of it lets the request through.
+    // label; a paint of less than the label lets the request through.
     QObject *control = nullptr;
     if ((QRegion(rect()) - event->region()).isEmpty()) {
         for (QObject *child : children()) {
