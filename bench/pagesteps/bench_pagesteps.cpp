@@ -11,7 +11,8 @@
 // ZELK_STEPS_SCALE=1|10|100: the tree's size against a real site (10 by
 // default).
 // ZELK_STEPS_BOXES=1: each box a timed action raises is printed (stderr).
-// ZELK_STEPS_DETAIL, ZELK_STEPS_PERF, ZELK_STEPS_PAINTS: see stepwatch.h.
+// ZELK_STEPS_DETAIL, ZELK_STEPS_PERF, ZELK_STEPS_PAINTS: see stepwatch.h; ZELK_STEPS_GRAB:
+// see steps.h.
 // ZELK_STEPS_TREE=<folder>: the generated tree is written there once and
 // reused by later runs (it is not removed). ZELK_STEPS_PROFILE=<page>/<step>
 // or <page> (titles as printed): only the actions of that step (or of every
@@ -416,6 +417,7 @@ int main(int argc, char **argv)
             watch.stop(at, profiled, true, stepTitle);
             if (profiled)
                 ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
+            grabWindowState(c, stepTitle);
             firstOpenUsage.insert(p.menuPath, watch.summary(at));
         }
     }
@@ -487,6 +489,7 @@ int main(int argc, char **argv)
                 watch.stop(int(s), profiled, r == rounds - 1, stepTitle);
                 if (profiled)
                     ZELK_PROFILE_STOP(stepTitle.toLocal8Bit().constData());
+                grabWindowState(c, stepTitle + QStringLiteral("_r") + QString::number(r));
                 boxes[s] += int(prompts->entries().size() - seen);
                 if (showBoxes) {
                     for (qsizetype i = seen; i < prompts->entries().size(); ++i)

@@ -13,6 +13,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QTextStream>
 #include <QPixmap>
 #include <QScreen>
 #include <QLineEdit>
@@ -57,6 +59,40 @@ void StepContext::settle()
         window->repaint();
         if (screen->grabWindow(window->winId()).toImage() != pending)
             std::fprintf(stderr, "the window painted whole differs from the window with its pending paint\n");
+    }
+}
+
+void grabWindowState(const StepContext &c, const QString &title)
+{
+    static const QString folder = qEnvironmentVariable("ZELK_STEPS_GRAB");
+    if (folder.isEmpty())
+        return;
+    QString base = title;
+    base.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(' '), QLatin1Char('_'));
+    base = folder + QLatin1Char('/') + base;
+    c.window->screen()->grabWindow(c.window->winId()).save(base + QStringLiteral(".png"));
+    QFile list(base + QStringLiteral(".txt"));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&list);
+    const auto pathOf = [&](const QWidget *w) {
+        QStringList names;
+        for (; w && w != c.window; w = w->parentWidget())
+            names.prepend(w->objectName());
+        return names.join(QLatin1Char('/'));
+    };
+    for (const QWidget *w : c.window->findChildren<QWidget *>()) {
+        const QRect r(w->mapTo(c.window, QPoint(0, 0)), w->size());
+        QString text;
+        if (auto *label = qobject_cast<const QLabel *>(w))
+            text = label->text();
+        else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            text = button->text() + (button->isChecked() ? QStringLiteral(" [x]") : QString());
+        else if (auto *edit = qobject_cast<const QLineEdit *>(w))
+            text = edit->text();
+        out << w->metaObject()->className() << ' ' << pathOf(w) << ' ' << r.x() << ',' << r.y() << ' '
+            << r.width() << 'x' << r.height() << (w->isVisible() ? " shown" : " hidden")
+            << (w->isEnabled() ? "" : " disabled") << " \"" << text << "\"\n";
     }
 }
 

@@ -34,6 +34,12 @@ struct StepContext
     void settle();
 };
 
+// ZELK_STEPS_GRAB=<folder>: the window as shown after a step, saved as
+// <folder>/<title>.png, and every widget of the window (class, object name
+// path, geometry in the window, shown, enabled, text) listed in
+// <folder>/<title>.txt, to compare two builds' runs. Nothing when unset.
+void grabWindowState(const StepContext &c, const QString &title);
+
 // A step returns an empty text when it could be done, else what stood in
 // the way (the step is then reported as not done).
 using StepFn = std::function<QString(StepContext &)>;

@@ -3,6 +3,7 @@
 #include "calm_listview.h"
 
 #include "widgets/buttongroupbox.h"
+#include "widgets/formlabel.h"
 #include "widgets/formparts.h"
 
 #include <QCheckBox>
@@ -181,13 +182,13 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     lineDeviceType->setEnabled(false);
     lineDeviceType->setFrame(true);
     m_qGroupInstanceLayout->addWidget(lineDeviceType, 1, 1);
-    textLabel2_3 = make<QLabel>(m_qGroupInstance, "textLabel2_3");
+    textLabel2_3 = make<zelk::FormLabel>(m_qGroupInstance, "textLabel2_3");
     m_qGroupInstanceLayout->addWidget(textLabel2_3, 1, 0);
     lineInstance = make<QLineEdit>(m_qGroupInstance, "lineInstance");
     m_qGroupInstanceLayout->addWidget(lineInstance, 0, 1);
-    textLabel1 = make<QLabel>(m_qGroupInstance, "textLabel1");
+    textLabel1 = make<zelk::FormLabel>(m_qGroupInstance, "textLabel1");
     m_qGroupInstanceLayout->addWidget(textLabel1, 0, 0);
-    textLabel2 = make<QLabel>(m_qGroupInstance, "textLabel2");
+    textLabel2 = make<zelk::FormLabel>(m_qGroupInstance, "textLabel2");
     m_qGroupInstanceLayout->addWidget(textLabel2, 2, 0);
     comboParam = make<QComboBox>(m_qGroupInstance, "comboParam");
     comboParam->setEditable(false);
@@ -224,7 +225,7 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     radioOK = make<QRadioButton>(buttonGroupSignal, "radioOK");
     buttonGroupSignal->insert(radioOK, 1);
     buttonGroupSignalLayout->addWidget(radioOK);
-    textLabel1_3 = make<QLabel>(buttonGroupSignal, "textLabel1_3");
+    textLabel1_3 = make<zelk::FormLabel>(buttonGroupSignal, "textLabel1_3");
     buttonGroupSignalLayout->addWidget(textLabel1_3);
     AlarmState = make<QLineEdit>(buttonGroupSignal, "AlarmState");
     buttonGroupSignalLayout->addWidget(AlarmState, 1);
@@ -232,17 +233,17 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     m_qGroupNumeric = makeGroup(tab, "m_qGroupNumeric");
     m_qGroupNumeric->setSizePolicy(policy(QSizePolicy::Preferred, QSizePolicy::Maximum));
     m_qGroupNumericLayout = groupLayout<QGridLayout>(m_qGroupNumeric, "m_qGroupNumericLayout");
-    textLabel3_6_2_2 = make<QLabel>(m_qGroupNumeric, "textLabel3_6_2_2");
+    textLabel3_6_2_2 = make<zelk::FormLabel>(m_qGroupNumeric, "textLabel3_6_2_2");
     m_qGroupNumericLayout->addWidget(textLabel3_6_2_2, 0, 0);
     TypeCombo = make<QComboBox>(m_qGroupNumeric, "TypeCombo");
     TypeCombo->setEditable(false);
     m_qGroupNumericLayout->addWidget(TypeCombo, 0, 1, 1, 3);
-    textLabel3_2_2_2 = make<QLabel>(m_qGroupNumeric, "textLabel3_2_2_2");
+    textLabel3_2_2_2 = make<zelk::FormLabel>(m_qGroupNumeric, "textLabel3_2_2_2");
     m_qGroupNumericLayout->addWidget(textLabel3_2_2_2, 1, 0, 1, 3);
     DeviceSpin = make<QSpinBox>(m_qGroupNumeric, "DeviceSpin");
     DeviceSpin->setRange(0, 999);
     m_qGroupNumericLayout->addWidget(DeviceSpin, 1, 3);
-    textLabel3_3_2_2 = make<QLabel>(m_qGroupNumeric, "textLabel3_3_2_2");
+    textLabel3_3_2_2 = make<zelk::FormLabel>(m_qGroupNumeric, "textLabel3_3_2_2");
     m_qGroupNumericLayout->addWidget(textLabel3_3_2_2, 2, 0, 1, 2);
     SlotSpin = make<QSpinBox>(m_qGroupNumeric, "SlotSpin");
     SlotSpin->setRange(0, 4095);
@@ -268,12 +269,12 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     m_qGroupHoldoffControls = makeControlsGroup(buttonGroupHoldoff, "m_qGroupHoldoffControls");
     m_qGroupHoldoffControlsLayout =
         groupLayout<QHBoxLayout>(m_qGroupHoldoffControls, "m_qGroupHoldoffControlsLayout", 0);
-    textLabel2_6 = make<QLabel>(m_qGroupHoldoffControls, "textLabel2_6");
+    textLabel2_6 = make<zelk::FormLabel>(m_qGroupHoldoffControls, "textLabel2_6");
     m_qGroupHoldoffControlsLayout->addWidget(textLabel2_6);
     m_qSpinHoldoff = make<QSpinBox>(m_qGroupHoldoffControls, "m_qSpinHoldoff");
     m_qSpinHoldoff->setRange(0, 40950);
     m_qGroupHoldoffControlsLayout->addWidget(m_qSpinHoldoff);
-    m_qLabelHoldoff = make<QLabel>(m_qGroupHoldoffControls, "m_qLabelHoldoff");
+    m_qLabelHoldoff = make<zelk::FormLabel>(m_qGroupHoldoffControls, "m_qLabelHoldoff");
     m_qGroupHoldoffControlsLayout->addWidget(m_qLabelHoldoff);
     m_qGroupHoldoffControlsLayout->addItem(hSpacer(30, 20));
     buttonGroupHoldoffLayout->addWidget(m_qGroupHoldoffControls);
@@ -292,7 +293,7 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     m_qGroupChatterControls = makeControlsGroup(buttonGroupChatter, "m_qGroupChatterControls");
     m_qGroupChatterControlsLayout =
         groupLayout<QGridLayout>(m_qGroupChatterControls, "m_qGroupChatterControlsLayout", 0);
-    m_qLabelChatPeriod = make<QLabel>(m_qGroupChatterControls, "m_qLabelChatPeriod");
+    m_qLabelChatPeriod = make<zelk::FormLabel>(m_qGroupChatterControls, "m_qLabelChatPeriod");
     m_qGroupChatterControlsLayout->addWidget(m_qLabelChatPeriod, 0, 2);
     m_qSpinChatPeriod = make<QSpinBox>(m_qGroupChatterControls, "m_qSpinChatPeriod");
     m_qSpinChatPeriod->setRange(0, 864000);
@@ -300,9 +301,9 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     m_qSpinChatThreshold = make<QSpinBox>(m_qGroupChatterControls, "m_qSpinChatThreshold");
     m_qSpinChatThreshold->setRange(0, 99);
     m_qGroupChatterControlsLayout->addWidget(m_qSpinChatThreshold, 1, 1);
-    textLabel2_2 = make<QLabel>(m_qGroupChatterControls, "textLabel2_2");
+    textLabel2_2 = make<zelk::FormLabel>(m_qGroupChatterControls, "textLabel2_2");
     m_qGroupChatterControlsLayout->addWidget(textLabel2_2, 1, 0);
-    textLabel1_2_2 = make<QLabel>(m_qGroupChatterControls, "textLabel1_2_2");
+    textLabel1_2_2 = make<zelk::FormLabel>(m_qGroupChatterControls, "textLabel1_2_2");
     m_qGroupChatterControlsLayout->addWidget(textLabel1_2_2, 0, 0);
     m_qGroupChatterControlsLayout->addItem(hSpacer(60, 20), 0, 3);
     m_qGroupChatterControlsLayout->addItem(hSpacer(150, 20), 1, 2, 1, 2);
@@ -322,11 +323,11 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     m_qGroupPulseControls = makeControlsGroup(buttonGroupPulse, "m_qGroupPulseControls");
     m_qGroupPulseControlsLayout =
         groupLayout<QGridLayout>(m_qGroupPulseControls, "m_qGroupPulseControlsLayout", 0);
-    m_qLabelPulsePeriod = make<QLabel>(m_qGroupPulseControls, "m_qLabelPulsePeriod");
+    m_qLabelPulsePeriod = make<zelk::FormLabel>(m_qGroupPulseControls, "m_qLabelPulsePeriod");
     m_qGroupPulseControlsLayout->addWidget(m_qLabelPulsePeriod, 0, 2);
-    textLabel1_2_2_2 = make<QLabel>(m_qGroupPulseControls, "textLabel1_2_2_2");
+    textLabel1_2_2_2 = make<zelk::FormLabel>(m_qGroupPulseControls, "textLabel1_2_2_2");
     m_qGroupPulseControlsLayout->addWidget(textLabel1_2_2_2, 0, 0);
-    textLabel2_2_2 = make<QLabel>(m_qGroupPulseControls, "textLabel2_2_2");
+    textLabel2_2_2 = make<zelk::FormLabel>(m_qGroupPulseControls, "textLabel2_2_2");
     m_qGroupPulseControlsLayout->addWidget(textLabel2_2_2, 1, 0);
     m_qSpinPulsePeriod = make<QSpinBox>(m_qGroupPulseControls, "m_qSpinPulsePeriod");
     m_qSpinPulsePeriod->setRange(0, 864000);

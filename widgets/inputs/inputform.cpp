@@ -3,6 +3,7 @@
 #include "inputlistview.h"
 
 #include "widgets/buttongroupbox.h"
+#include "widgets/formlabel.h"
 #include "widgets/formparts.h"
 
 #include <QCoreApplication>
@@ -47,12 +48,12 @@ InputForm::InputForm(QWidget *parent, const char *name, Qt::WindowFlags fl,
     // Heading.
     layout24 = boxLayout<QHBoxLayout>("layout24");
 
-    labelFile = make<QLabel>(this, "labelFile");
+    labelFile = make<FormLabel>(this, "labelFile");
     labelFile->setMinimumSize(154, 0);
     makeSunken(labelFile);
     layout24->addWidget(labelFile, 1);
 
-    textLabel3_6_3_2_2_2 = make<QLabel>(this, "textLabel3_6_3_2_2_2");
+    textLabel3_6_3_2_2_2 = make<FormLabel>(this, "textLabel3_6_3_2_2_2");
     textLabel3_6_3_2_2_2->setSizePolicy(policy(QSizePolicy::Preferred, QSizePolicy::Preferred));
     // At least 100 wide, and never narrower than its text: an 80-pixel
     // limit would clip "Number of Inputs".
@@ -62,7 +63,7 @@ InputForm::InputForm(QWidget *parent, const char *name, Qt::WindowFlags fl,
     textLabel3_6_3_2_2_2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout24->addWidget(textLabel3_6_3_2_2_2);
 
-    labelNumberInputs = make<QLabel>(this, "labelNumberInputs");
+    labelNumberInputs = make<FormLabel>(this, "labelNumberInputs");
     labelNumberInputs->setSizePolicy(policy(QSizePolicy::Fixed, QSizePolicy::Preferred));
     labelNumberInputs->setMinimumSize(100, 20);
     makeSunken(labelNumberInputs);
@@ -73,7 +74,7 @@ InputForm::InputForm(QWidget *parent, const char *name, Qt::WindowFlags fl,
     layout7 = boxLayout<QHBoxLayout>("layout7");
     layout5 = boxLayout<QVBoxLayout>("layout5");
 
-    lbFilter = make<QLabel>(this, "lbFilter");
+    lbFilter = make<FormLabel>(this, "lbFilter");
     layout5->addWidget(lbFilter);
     edFilter = make<QLineEdit>(this, "edFilter");
     edFilter->setFrame(true);
@@ -113,14 +114,14 @@ InputForm::InputForm(QWidget *parent, const char *name, Qt::WindowFlags fl,
     m_qGroupMainLayout = groupLayout<QGridLayout>(m_qGroupMain, "m_qGroupMainLayout");
 
     // Current input and status line.
-    m_qLabelInput = make<QLabel>(m_qGroupMain, "m_qLabelInput");
+    m_qLabelInput = make<FormLabel>(m_qGroupMain, "m_qLabelInput");
     m_qLabelInput->setSizePolicy(policy(QSizePolicy::Preferred, QSizePolicy::Preferred));
     m_qLabelInput->setMinimumSize(100, 10);
     QFont inputFont = m_qLabelInput->font();
     inputFont.setPointSize(10);
     m_qLabelInput->setFont(inputFont);
     makeSunken(m_qLabelInput);
-    textLabel2_4 = make<QLabel>(m_qGroupMain, "textLabel2_4");
+    textLabel2_4 = make<FormLabel>(m_qGroupMain, "textLabel2_4");
     textLabel2_4->setSizePolicy(policy(QSizePolicy::Fixed, QSizePolicy::Preferred));
     labelErrors = make<QLabel>(m_qGroupMain, "labelErrors");
     QPalette errorPalette = labelErrors->palette();
