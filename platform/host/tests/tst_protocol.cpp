@@ -566,6 +566,94 @@ private slots:
             QCOMPARE(s.fx.readWorkingCopy(D + name), s.fx.readRepository(D + name));
     }
 
+    // The replies of the commands sent before a folder's download are
+    // handed over while its copy still runs (the seam holds the folder's
+    // writes until the first of them is handed over), and the folder's own
+    // replies come after them as before: each file found whole in the
+    // working copy when its reply is handed over, a file that could not be
+    // written still failed with its reason.
+    void earlierRepliesDoNotWaitForALaterFolderCopy_data()
+    {
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QString f1 = D + QStringLiteral("/al_acq_0001.cfg");
+        const QString f2 = D + QStringLiteral("/al_acq_0002.cfg");
+        const QString F = QStringLiteral("config/launch.xml");
+        const QString B = QStringLiteral("config/alarms/B");
+        const QStringList folder {reply(kProbe, "download", 0, f1), reply(kProbe, "download", 0, f2),
+                                  reply(kProbe, "download", 3, D)};
+        QTest::addColumn<QStringList>("before");     // the command sent before the folder's
+        QTest::addColumn<bool>("folderInTheWay");    // a folder at the second file's name
+        QTest::addColumn<QStringList>("replies");
+        QTest::newRow("a file elsewhere") << QStringList {QStringLiteral("downloadFile"), F} << false
+                                          << QStringList {reply(kProbe, "download", 0, F)} + folder;
+        QTest::newRow("a lock of another folder") << QStringList {QStringLiteral("lock"), B} << false
+                                                  << QStringList {reply(kProbe, "lock", 0, B)} + folder;
+        QTest::newRow("a file of the folder fails")
+            << QStringList {QStringLiteral("downloadFile"), F} << true
+            << QStringList {reply(kProbe, "download", 0, F), reply(kProbe, "download", 0, f1),
+                            reply(kProbe, "download", 1, f2, "cannot write working copy: it is not a file"),
+                            reply(kProbe, "download", 3, D)};
+    }
+
+    void earlierRepliesDoNotWaitForALaterFolderCopy()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(bool, folderInTheWay);
+        QFETCH(QStringList, replies);
+        Session s;
+        s.quietPage();
+        const QString D = QStringLiteral("config/alarms/A/inputs");
+        const QStringList files {D + QStringLiteral("/al_acq_0001.cfg"), D + QStringLiteral("/al_acq_0002.cfg")};
+        if (folderInTheWay)
+            QVERIFY(QDir().mkpath(s.fx.workingCopy() + QLatin1Char('/') + files.at(1)));
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        int writtenBeforeRelease = 0;
+        const zelk::SaveFault seam([&](const QString &path, zelk::SaveStep step) {
+            if (step != zelk::SaveStep::Create || !path.contains(D))
+                return 0;
+            std::unique_lock<std::mutex> guard(mutex);
+            // The bound only keeps a host that waits for the copy before
+            // the first reply from hanging the test.
+            changed.wait_for(guard, std::chrono::seconds(5), [&] { return released; });
+            if (!released)
+                ++writtenBeforeRelease;
+            return 0;
+        });
+        // What the working copy held when each reply was handed over.
+        QStringList folderWhenFirst;
+        QStringList notWhole;
+        const QMetaObject::Connection noted =
+            connect(s.host.get(), &Host::transcriptLine, [&](const QString &line) {
+                if (!line.startsWith(QLatin1String("REPLY ")))
+                    return;
+                {
+                    const std::lock_guard<std::mutex> guard(mutex);
+                    if (!released) {
+                        folderWhenFirst = QDir(s.fx.workingCopy() + QLatin1Char('/') + D).entryList(QDir::Files);
+                        released = true;
+                        changed.notify_all();
+                        return;
+                    }
+                }
+                for (const QString &file : files) {
+                    if (line == reply(kProbe, "download", 0, file)
+                        && s.fx.readWorkingCopy(file) != s.fx.readRepository(file))
+                        notWhole << file;
+                }
+            });
+        const int mark = s.host->transcriptSize();
+        s.host->invoke(kProbe, QStringLiteral("send"), before);
+        s.host->invoke(kProbe, QStringLiteral("send"), {QStringLiteral("syncDirDownload"), D});
+        s.host->pump();
+        disconnect(noted);
+        QCOMPARE(replyLines(s.host->transcriptSince(mark)), replies);
+        QCOMPARE(folderWhenFirst, QStringList());
+        QCOMPARE(writtenBeforeRelease, 0);
+        QCOMPARE(notWhole, QStringList());
+    }
+
     // A file downloaded alone is synced after it is written, as a folder's
     // files are: its reply reports a failed sync, and the replies of the
     // commands after it still come after it.
