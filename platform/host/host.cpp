@@ -525,16 +525,13 @@ struct Transfer
 
 // The copy of a folder's files into the working copy, made by the pool's
 // threads while the host goes on with the page's next commands and its
-// event loop (a page lays itself out and paints its empty frame, and takes
-// the replies of its earlier commands, meanwhile). None of the folder's
-// replies is handed over before it is done, nor any reply after them; a
-// command on the folder, on a file in it or on a folder above it waits for
-// it first.
+// event loop (a page lays itself out and paints its empty frame
+// meanwhile). None of the folder's replies is handed over before it is
+// done, nor any reply after them; a command on the folder, on a file in it
+// or on a folder above it waits for it first.
 struct FolderCopy
 {
     QString dir;
-    // Its place among the copies the host started (the first is 1).
-    quint64 number = 0;
     // The two listings the transfers point into (kept, not changed).
     QList<ListedFile> files;
     QList<ListedFile> local;
@@ -572,11 +569,6 @@ struct Event
     std::shared_ptr<FolderCopy> copy;
     qsizetype transfer = -1;
     bool folderReply = false;
-    // How many folder copies the host had started when this was queued:
-    // it is handed over once those are taken in (a later command's copy
-    // runs on while the replies of the commands before it are handed
-    // over; they tell nothing of its folder).
-    quint64 copiesBefore = 0;
 };
 
 struct Lock
@@ -923,7 +915,6 @@ public:
         const qsizetype count = qsizetype(transfers.size());
         const int chunks = zelk::chunkCount(count, kFilesPerChunk);
         c->chunksLeft.store(chunks);
-        c->number = ++copiesStarted;
         FolderCopy *raw = c.get();   // the run is the copy's own: it ends before it
         c->run.emplace(chunks, [this, raw, count, chunks](int chunk) {
             std::vector<Transfer> &all = raw->transfers;
@@ -949,10 +940,8 @@ public:
         return events;
     }
 
-    // The folder copies started and not taken in yet, oldest first, and
-    // how many were started in all.
+    // The folder copies started and not taken in yet, oldest first.
     std::vector<std::shared_ptr<FolderCopy>> copies;
-    quint64 copiesStarted = 0;
 
     // Waits for a folder's copy (its chunks no thread took run here) and
     // notes its pairs, once.
@@ -973,24 +962,9 @@ public:
     // it, a folder above it), or every copy (`path` null).
     void finishCopies(const QString *path = nullptr)
     {
-        finishCopiesIf([path](const FolderCopy &c) {
-            return !path || *path == c.dir || isUnder(*path, c.dir) || isUnder(c.dir, *path);
-        });
-    }
-
-    // Takes in the first `count` copies the host started (those still
-    // running of them): a reply queued after them is handed over next.
-    void finishCopiesBefore(quint64 count)
-    {
-        finishCopiesIf([count](const FolderCopy &c) { return c.number <= count; });
-    }
-
-    template <typename Which>
-    void finishCopiesIf(Which which)
-    {
         for (auto it = copies.begin(); it != copies.end();) {
             FolderCopy &c = **it;
-            if (!which(c)) {
+            if (path && *path != c.dir && !isUnder(*path, c.dir) && !isUnder(c.dir, *path)) {
                 ++it;
                 continue;
             }
@@ -1102,7 +1076,6 @@ public:
     void enqueue(QList<Event> replies)
     {
         for (Event &e : replies) {
-            e.copiesBefore = copiesStarted;
             Fault f;
             if (e.type == Event::Reply && takeFault(Fault::ForceStatus, e.value, &f, e.op)) {
                 log(QStringLiteral("FAULT status %1 %2 %3").arg(word(e.op), quote(e.value), QString::number(f.status)));
@@ -1130,15 +1103,13 @@ public:
     {
         if (queue.isEmpty())
             return;
+        // Every folder copy is taken in before any reply: a page finds the
+        // working copy as the replies so far tell it.
+        finishCopies();
         int index = 0;
         if (order == ReplyOrder::Shuffle && queue.size() > 1)
             index = int(rng.bounded(quint32(queue.size())));
         Event e = queue.takeAt(index);
-        // The folder copies started before the reply was queued are taken
-        // in first (its own folder's among them): a page finds the working
-        // copy as the replies so far tell it. A copy started by a later
-        // command runs on; the page's commands on its folder wait for it.
-        finishCopiesBefore(e.copiesBefore);
         ++delivered;
         takeCopyOutcome(e);
         if (e.after)
@@ -1762,7 +1733,6 @@ void Host::onCommand(const QString &pageKey, const QString &w, const QString &ar
         e.page = pageKey;
         e.target = comma < 0 ? arg : arg.left(comma);
         e.context = comma < 0 ? QString() : arg.mid(comma + 1);
-        e.copiesBefore = d->copiesStarted;
         d->queue << e;
         d->schedule();
         return;
