@@ -437,6 +437,7 @@ void alm_process::selectSystem(const QString &system)
         const QString inputsPath = rootDir() + QLatin1Char('/') + inputs;
         InputFolderListing listed;
         std::optional<zelk::ChunkRun> listing;
+        bool firstScan = false;   // the system's folders never scanned in the process
         if (books.isDirLoaded(inputs)) {
             const quint64 generation = inputModuleCache().generation();
             listing.emplace(1, [&listed, inputsPath, generation](int) {
@@ -460,8 +461,10 @@ void alm_process::selectSystem(const QString &system)
             m_session.askDir(QStringLiteral("syncDirDownload"), inputs);
             // Their keys are read while the host brings them (the scan when
             // the folder has arrived takes what is read of each file's
-            // version then).
-            inputModuleCache().readAhead(inputsPath, rootDir() + QLatin1Char('/') + zelk::kAlarmsDir);
+            // version then), the system's first time in the process.
+            firstScan = !inputModuleCache().scanned(inputsPath);
+            if (firstScan)
+                inputModuleCache().readAhead(inputsPath, rootDir() + QLatin1Char('/') + zelk::kAlarmsDir);
         }
 
         const QString outputs = zelk::outputsDirPath(next);
@@ -469,7 +472,8 @@ void alm_process::selectSystem(const QString &system)
             m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
         } else {
             m_session.askDir(QStringLiteral("syncDirDownload"), outputs);
-            readOutputKeysAhead(outputs);
+            if (firstScan)
+                readOutputKeysAhead(outputs);
         }
     }
 

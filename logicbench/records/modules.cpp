@@ -213,9 +213,16 @@ void InputModuleCache::readAhead(const QString &dirPath, const QString &within)
     Ahead *raw = ahead.get();
     ahead->threads = std::make_unique<zelk::ModuleKeysAhead>(
         ahead->folder, [](const QString &entry) { return zelk::moduleNumberOfEntry(entry) >= 0; },
+        // Nothing of the folder is kept before its first scan.
         zelk::ModuleKeysAhead::Reader {[](const QString &) { return false; },
                                        [raw](const QString &path) { raw->read(path); }});
     m_ahead = std::move(ahead);
+}
+
+bool InputModuleCache::scanned(const QString &dirPath) const
+{
+    const QString folder = QDir::cleanPath(QDir(dirPath).absolutePath());
+    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&folder](const auto &e) { return e.second.dir == folder; });
 }
 
 void InputModuleCache::stopReadAhead()

@@ -152,6 +152,9 @@ public:
     // read of the files' versions it finds. Another read ahead, or
     // stopReadAhead, stops them too.
     void readAhead(const QString &dir, const QString &within);
+    // Whether a scan of dir ran in this process (its next scan reads only
+    // the files changed since: nothing is worth reading ahead).
+    bool scanned(const QString &dir) const;
     void stopReadAhead();
 
     // The module of that number in dir; null when none.
