@@ -103,8 +103,7 @@ struct ModuleKeysAhead::State
         return moreMayCome && !stop;
     }
 
-    void work(bool lists, const QString &dir, const std::function<bool(const QString &)> &wanted,
-              const Reader &reader)
+    void work(bool lists, const QString &dir, const std::function<bool(const QString &)> &wanted)
     {
         if (lists) {
             std::vector<QString> found = listFolder(dir, wanted);
@@ -132,7 +131,7 @@ struct ModuleKeysAhead::State
             lock.unlock();
             // A file whose keys are kept (the page opened again) is left to
             // its delivery, which finds them: nothing read, no one waits.
-            const bool kept = reader.isKept(path);
+            const bool kept = ModuleSystemKeys::isKept(path);
             if (!kept)
                 waitUntilSettled(path);
             lock.lock();
@@ -142,7 +141,7 @@ struct ModuleKeysAhead::State
                 continue;   // the caller came first
             turns[i] = Turn::Reading;
             lock.unlock();
-            reader.read(path);
+            ModuleSystemKeys::read(path);
             lock.lock();
             turns[i] = Turn::Done;
             changed.notify_all();
@@ -152,25 +151,16 @@ struct ModuleKeysAhead::State
     }
 };
 
-ModuleKeysAhead::Reader ModuleKeysAhead::keysReader()
-{
-    return {[](const QString &path) { return ModuleSystemKeys::isKept(path); },
-            [](const QString &path) { ModuleSystemKeys::read(path); }};
-}
-
-ModuleKeysAhead::ModuleKeysAhead(const QString &dir, std::function<bool(const QString &)> wanted, Reader reader)
+ModuleKeysAhead::ModuleKeysAhead(const QString &dir, std::function<bool(const QString &)> wanted)
     : m_dir(dir), m_state(std::make_shared<State>())
 {
     State &state = *m_state;
     auto shared = std::make_shared<const std::function<bool(const QString &)>>(std::move(wanted));
-    auto sharedReader = std::make_shared<const Reader>(std::move(reader));
     const std::lock_guard<std::mutex> lock(state.mutex);
     for (int i = 0; i < kThreads; ++i) {
         try {
             // The first thread that runs lists the folder.
-            state.threads.emplace_back([&state, lists = i == 0, dir, shared, sharedReader] {
-                state.work(lists, dir, *shared, *sharedReader);
-            });
+            state.threads.emplace_back([&state, lists = i == 0, dir, shared] { state.work(lists, dir, *shared); });
             ++state.running;
         } catch (const std::system_error &) {
             break;   // fewer threads; none: every delivery reads its file

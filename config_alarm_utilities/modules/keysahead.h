@@ -18,22 +18,10 @@ namespace zelk {
 class ModuleKeysAhead
 {
 public:
-    // What is read of each file, and whether what it would read is kept
-    // already (the file's version read before: left to the page). Both are
-    // called on the read ahead's threads. By default the keys as
-    // ModuleSystemKeys::read reads them.
-    struct Reader
-    {
-        std::function<bool(const QString &path)> isKept;
-        std::function<void(const QString &path)> read;
-    };
-    static Reader keysReader();
-
     // Starts reading the keys of the regular files of the folder `dir`
     // (absolute) whose entry names `wanted` accepts, in the order of their
     // names (the host's order of delivery).
-    ModuleKeysAhead(const QString &dir, std::function<bool(const QString &entry)> wanted,
-                    Reader reader = keysReader());
+    ModuleKeysAhead(const QString &dir, std::function<bool(const QString &entry)> wanted);
     // Stops after the files being read and waits for the threads.
     ~ModuleKeysAhead();
     ModuleKeysAhead(const ModuleKeysAhead &) = delete;

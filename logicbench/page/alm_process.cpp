@@ -15,9 +15,6 @@
 #include "processdisplay.h"
 
 #include "config_alarm_utilities/alarmpaths.h"
-#include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/modules/keysahead.h"
-#include "config_alarm_utilities/modules/modulenames.h"
 #include "config_alarm_utilities/names.h"
 #include "files/chunks.h"
 #include "sdk/prompt/prompt.h"
@@ -172,7 +169,6 @@ alm_process::~alm_process()
         zelk::saveListViewState(m_list, settings::kProcessList);
     // The panel may still show a record; it must not store into it later.
     m_panel->clearPanel(true, false);
-    inputModuleCache().stopReadAhead();
     delete m_processMenu.data();
     delete m_groupMenu.data();
     delete m_toolbar.data();
@@ -260,37 +256,11 @@ void alm_process::dirLoaded(const QString &dir)
         m_session.forgetDir(dir);   // asked again when its system is chosen again
     } else if (m_doc.inAlarmsTree(dir, QStringLiteral("scanned"), false)) {
         const QString path = rootDir() + QLatin1Char('/') + dir;
-        if (folder == ProcessDocument::ModuleFolder::Inputs) {
+        if (folder == ProcessDocument::ModuleFolder::Inputs)
             m_panel->loadInputModules(path);
-        } else {
-            // The threads reading ahead stop (after the files they are
-            // reading): the scan reads what they did not.
-            m_outputKeysAhead.reset();
+        else
             m_panel->loadOutputModules(path);
-        }
     }
-}
-
-void alm_process::readOutputKeysAhead(const QString &dir)
-{
-    // The host copies the folder while the page paints: the keys of its
-    // module files are read as they come (each once settled, kept for the
-    // process by the file's version), so the scan when the folder has
-    // arrived only reads their statuses. What a file holds when the scan
-    // comes is what the scan shows, read ahead or not.
-    // Nothing is read through a folder that leads out of the alarms tree
-    // (the scan would not read it either).
-    const QString folder = rootDir() + QLatin1Char('/') + dir;
-    const QString alarms = rootDir() + QLatin1Char('/') + zelk::kAlarmsDir;
-    const auto outside = [folder, alarms] { return !resolvesUnder(folder, alarms); };
-    m_outputKeysAhead = std::make_unique<zelk::ModuleKeysAhead>(
-        folder, [](const QString &entry) { return zelk::outputNumberOfEntry(entry) >= 0; },
-        zelk::ModuleKeysAhead::Reader {
-            [outside](const QString &path) { return outside() || zelk::ModuleSystemKeys::isKept(path); },
-            [outside](const QString &path) {
-                if (!outside())
-                    zelk::ModuleSystemKeys::read(path);
-            }});
 }
 
 void alm_process::uploadFailed(const QString &path, const QString &error)
@@ -437,7 +407,6 @@ void alm_process::selectSystem(const QString &system)
         const QString inputsPath = rootDir() + QLatin1Char('/') + inputs;
         InputFolderListing listed;
         std::optional<zelk::ChunkRun> listing;
-        bool firstScan = false;   // the system's folders never scanned in the process
         if (books.isDirLoaded(inputs)) {
             const quint64 generation = inputModuleCache().generation();
             listing.emplace(1, [&listed, inputsPath, generation](int) {
@@ -459,22 +428,13 @@ void alm_process::selectSystem(const QString &system)
                 m_panel->loadInputModules(inputsPath, &listed);
         } else {
             m_session.askDir(QStringLiteral("syncDirDownload"), inputs);
-            // Their keys are read while the host brings them (the scan when
-            // the folder has arrived takes what is read of each file's
-            // version then), the system's first time in the process.
-            firstScan = !inputModuleCache().scanned(inputsPath);
-            if (firstScan)
-                inputModuleCache().readAhead(inputsPath, rootDir() + QLatin1Char('/') + zelk::kAlarmsDir);
         }
 
         const QString outputs = zelk::outputsDirPath(next);
-        if (books.isDirLoaded(outputs) && m_doc.inAlarmsTree(outputs, QStringLiteral("scanned"), false)) {
+        if (books.isDirLoaded(outputs) && m_doc.inAlarmsTree(outputs, QStringLiteral("scanned"), false))
             m_panel->loadOutputModules(rootDir() + QLatin1Char('/') + outputs);
-        } else {
+        else
             m_session.askDir(QStringLiteral("syncDirDownload"), outputs);
-            if (firstScan)
-                readOutputKeysAhead(outputs);
-        }
     }
 
     m_filterEdit->setText(QString());

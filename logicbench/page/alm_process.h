@@ -35,10 +35,6 @@ class QToolBar;
 
 class CSitepick;
 
-namespace zelk {
-class ModuleKeysAhead;
-}
-
 namespace logicbench {
 
 class cProc_dialog;
@@ -188,7 +184,6 @@ private slots:
     // What the host session tells.
     void fileArrived(const QString &path);
     void dirLoaded(const QString &dir);
-    void readOutputKeysAhead(const QString &dir);
     void uploadFailed(const QString &path, const QString &error);
 
 private:
@@ -226,9 +221,6 @@ private:
     std::array<QAction *, 3> m_groupActions {};
     ProcessDocument m_doc;
     zelk::HostSession m_session;
-    // The output module folder's keys read ahead while the host copies it
-    // (the page's scan of the folder then finds them kept).
-    std::unique_ptr<zelk::ModuleKeysAhead> m_outputKeysAhead;
     std::unique_ptr<ProcessDisplay> m_display;
     std::unique_ptr<ProcessListEdits> m_listEdits;
     std::unique_ptr<ProcessFieldEdits> m_fieldEdits;

@@ -3,7 +3,6 @@
 
 #include "config_alarm_utilities/alarmpaths.h"
 #include "config_alarm_utilities/modules/cacqfile.h"
-#include "config_alarm_utilities/modules/keysahead.h"
 #include "files/chunks.h"
 
 #include "config_alarm_utilities/modules/moduleframe.h"
@@ -15,7 +14,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include <dirent.h>
@@ -52,34 +50,18 @@ cAcqFileData::cAcqFileData(const QString &p)
 
 cAcqFileData::~cAcqFileData() = default;
 
-bool cAcqFileData::load(const InputModuleHeads *ahead)
+bool cAcqFileData::load()
 {
     const FileStamp now = FileStamp::of(path);
     if (now.isNull())
         return false;
     // The keys alone: the sections of the inputs are passed over.
     ++reads;
-    const InputModuleHead *kept = nullptr;
-    if (ahead) {
-        const auto it = ahead->constFind(path);
-        zelk::FileSignature signature;
-        if (it != ahead->cend() && zelk::FileSignature::ofRegularFile(path, &signature)
-            && signature == it->signature)
-            kept = &*it;
-    }
-    bool readable = false;   // unreadable: no name, no slots
-    if (kept) {
-        readable = kept->readable;
-        displayName = kept->displayName;
-        configTool = kept->configTool;
-        module = kept->module;
-    } else {
-        zelk::InputNameFile head;
-        readable = head.loadHead(path);
-        displayName = readable ? head.name : QString();
-        configTool = readable ? head.configTool : QString();
-        module = readable ? head.moduleValue : QString();
-    }
+    zelk::InputNameFile head;
+    const bool readable = head.loadHead(path);   // unreadable: no name, no slots
+    displayName = readable ? head.name : QString();
+    configTool = readable ? head.configTool : QString();
+    module = readable ? head.moduleValue : QString();
     m_slots.clear();
     m_slotsRead = !readable;
     m_slotNames.clear();
@@ -164,71 +146,8 @@ void InputModuleCache::forget(Listing &listing, const Entry *entry)
             named.entry = nullptr;
 }
 
-// A read ahead of a folder's module keys: what its threads read, by path
-// (the threads are stopped first when it goes).
-struct InputModuleCache::Ahead
-{
-    QString folder;   // clean and absolute
-    QString within;   // the folder it must lie under
-    std::mutex mutex;
-    InputModuleHeads heads;
-    std::unique_ptr<zelk::ModuleKeysAhead> threads;
-
-    ~Ahead() { threads.reset(); }
-
-    // On a thread of the read ahead: the file's keys kept only when it was
-    // settled and the same version before and after the read.
-    void read(const QString &path)
-    {
-        if (!resolvesUnder(folder, within))
-            return;
-        const std::int64_t takenAt = zelk::FileSignature::now();
-        InputModuleHead head;
-        if (!zelk::FileSignature::ofRegularFile(path, &head.signature) || !head.signature.settledBefore(takenAt))
-            return;
-        zelk::InputNameFile file;
-        head.readable = file.loadHead(path);
-        zelk::FileSignature after;
-        if (!zelk::FileSignature::ofRegularFile(path, &after) || after != head.signature)
-            return;
-        if (head.readable) {
-            head.displayName = file.name;
-            head.configTool = file.configTool;
-            head.module = file.moduleValue;
-        }
-        const std::lock_guard<std::mutex> lock(mutex);
-        heads.insert(path, std::move(head));
-    }
-};
-
 InputModuleCache::InputModuleCache() = default;
 InputModuleCache::~InputModuleCache() = default;
-
-void InputModuleCache::readAhead(const QString &dirPath, const QString &within)
-{
-    m_ahead.reset();
-    auto ahead = std::make_unique<Ahead>();
-    ahead->folder = QDir::cleanPath(QDir(dirPath).absolutePath());
-    ahead->within = within;
-    Ahead *raw = ahead.get();
-    ahead->threads = std::make_unique<zelk::ModuleKeysAhead>(
-        ahead->folder, [](const QString &entry) { return zelk::moduleNumberOfEntry(entry) >= 0; },
-        // Nothing of the folder is kept before its first scan.
-        zelk::ModuleKeysAhead::Reader {[](const QString &) { return false; },
-                                       [raw](const QString &path) { raw->read(path); }});
-    m_ahead = std::move(ahead);
-}
-
-bool InputModuleCache::scanned(const QString &dirPath) const
-{
-    const QString folder = QDir::cleanPath(QDir(dirPath).absolutePath());
-    return std::any_of(m_entries.cbegin(), m_entries.cend(), [&folder](const auto &e) { return e.second.dir == folder; });
-}
-
-void InputModuleCache::stopReadAhead()
-{
-    m_ahead.reset();
-}
 
 void InputModuleCache::clear()
 {
@@ -289,14 +208,6 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames, Inp
         listed = &fresh;
     }
     ++m_generation;
-    // A read ahead of this folder ends here: its threads are stopped, what
-    // they read is taken for the files' versions found now.
-    std::unique_ptr<Ahead> ahead;
-    if (m_ahead && listed->exists && m_ahead->folder == listed->folder) {
-        ahead = std::move(m_ahead);
-        ahead->threads.reset();
-    }
-    const InputModuleHeads *heads = ahead ? &ahead->heads : nullptr;
     if (!listed->exists) {
         qCDebug(lcLogicbench).noquote() << "cProc_dialog::loadInputModules(QString sPath) " + dirPath
                                   + " does not exist";
@@ -363,11 +274,11 @@ bool InputModuleCache::scan(const QString &dirPath, QStringList *blockNames, Inp
     }
     constexpr int kModulesPerChunk = 16;
     const int chunks = zelk::chunkCount(qsizetype(toLoad.size()), kModulesPerChunk);
-    zelk::runChunks(chunks, [&toLoad, chunks, heads](int chunk) {
+    zelk::runChunks(chunks, [&toLoad, chunks](int chunk) {
         const std::size_t from = toLoad.size() * std::size_t(chunk) / std::size_t(chunks);
         const std::size_t to = toLoad.size() * std::size_t(chunk + 1) / std::size_t(chunks);
         for (std::size_t i = from; i < to; ++i)
-            toLoad[i]->data->load(heads);
+            toLoad[i]->data->load();
     });
     sameNames = sameNames && now.names.size() == last.names.size();
 

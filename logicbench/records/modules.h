@@ -4,10 +4,8 @@
 // slot names of INPUT processes) and the list of output modules.
 
 #include "procfile.h"
-#include "files/filesignature.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -33,18 +31,6 @@ struct InputModuleContent
 // Reads an input module file; false when it cannot be read (content empty).
 bool readInputModule(const QString &path, InputModuleContent *content);
 
-// The [System] keys of one version of an input module file (the file's
-// signature, settled when it was read), read ahead of a scan; by path.
-struct InputModuleHead
-{
-    zelk::FileSignature signature;
-    bool readable = false;
-    QString displayName;
-    QString configTool;
-    QString module;
-};
-using InputModuleHeads = QHash<QString, InputModuleHead>;
-
 // One input module file.
 class cAcqFileData
 {
@@ -59,9 +45,8 @@ public:
     // its stamp is kept so it is read again only when it changes. The slots
     // are read when first asked for (slotName, slotNumber, slotNames,
     // slotMap), from the file as it is then: a scan reads the keys of every
-    // module of a folder, and the slots of few are ever shown. The keys of
-    // the file's version now are taken from `ahead` when it has them.
-    bool load(const InputModuleHeads *ahead = nullptr);
+    // module of a folder, and the slots of few are ever shown.
+    bool load();
 
     // The first slot name, in name order, whose number is `number`; empty
     // when none.
@@ -145,17 +130,6 @@ public:
     bool scan(const QString &dir, QStringList *blockNames = nullptr, InputFolderListing *listed = nullptr);
     // Counts the scans.
     quint64 generation() const { return m_generation; }
-    // Starts reading the keys of the module files of dir on threads of
-    // their own while the host still brings the folder (each file once
-    // its version is settled; nothing while dir leads out of `within`,
-    // links followed); the next scan of dir stops them and takes what they
-    // read of the files' versions it finds. Another read ahead, or
-    // stopReadAhead, stops them too.
-    void readAhead(const QString &dir, const QString &within);
-    // Whether a scan of dir ran in this process (its next scan reads only
-    // the files changed since: nothing is worth reading ahead).
-    bool scanned(const QString &dir) const;
-    void stopReadAhead();
 
     // The module of that number in dir; null when none.
     const cAcqFileData *module(const QString &dir, int number) const;
@@ -211,8 +185,6 @@ private:
     static constexpr std::size_t kListingsKept = 4;
     std::vector<Listing> m_listings;
     quint64 m_generation = 0;
-    struct Ahead;
-    std::unique_ptr<Ahead> m_ahead;
 };
 
 // The library-wide cache.

@@ -135,8 +135,6 @@ private slots:
     void systemChangeKeepsFilesApart_data() { addOrders(); }
     void systemChangeKeepsFilesApart();
     void newSystemShowsNoOtherModules();
-    void modulesAsTheirFilesAreWhenTheFolderArrives_data();
-    void modulesAsTheirFilesAreWhenTheFolderArrives();
     void latchAckOnThreeRows_data() { addOrders(); }
     void latchAckOnThreeRows();
     void homeAndEnd();
@@ -707,56 +705,6 @@ void TestProcPage::newSystemShowsNoOtherModules()
     QCOMPARE(block->currentText(), QStringLiteral("Unknown block"));
     QVERIFY(block->findText(QStringLiteral("Hall sensors")) < 0);
     QCOMPARE(outputs->topLevelItemCount(), 0);
-}
-
-// The module files' keys are read while the host still brings their
-// folders; the page shows each file as it is when its folder has arrived:
-// a file rewritten after the copy (before the page takes the folder's last
-// reply) is shown with its new name (the Block box for the inputs, the
-// output module list for the outputs).
-void TestProcPage::modulesAsTheirFilesAreWhenTheFolderArrives_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("name");   // the Name line as the repository has it
-    QTest::addColumn<QStringList>("shown");
-    QTest::newRow("inputs") << QStringLiteral("config/alarms/North/inputs") << QStringLiteral("al_acq_0001.cfg")
-                            << QByteArray("Name=Hall sensors") << QStringList { QString(), "Hall renamed" };
-    QTest::newRow("outputs") << QStringLiteral("config/alarms/North/outputs") << QStringLiteral("al_out_0001.cfg")
-                             << QByteArray("Name=Hall log") << QStringList { "Hall renamed" };
-}
-
-void TestProcPage::modulesAsTheirFilesAreWhenTheFolderArrives()
-{
-    QFETCH(QString, folder);
-    QFETCH(QString, file);
-    QFETCH(QByteArray, name);
-    QFETCH(QStringList, shown);
-    Session s(ReplyOrder::Natural);
-    const QString path = folder + QLatin1Char('/') + file;
-    const QByteArray renamed = s.fx.readRepository(path).replace(name, "Name=Hall renamed");
-    QVERIFY(renamed.contains("Name=Hall renamed"));
-    const QString folderDone = QStringLiteral(" download 3 ") + zelk::host::Host::quote(folder);
-    bool rewritten = false;
-    connect(s.host.get(), &zelk::host::Host::transcriptLine, [&](const QString &line) {
-        if (!rewritten && line.startsWith(QLatin1String("REPLY ")) && line.contains(folderDone))
-            rewritten = s.fx.writeWorkingCopy(path, renamed);
-    });
-    QVERIFY2(s.start(QStringLiteral("North")), qPrintable(s.loadError));
-    QVERIFY(rewritten);
-    QStringList texts;
-    if (folder.endsWith(QLatin1String("inputs"))) {
-        auto *block = s.panelWidget<QComboBox>("inBlock");
-        QVERIFY(block);
-        for (int i = 0; i < block->count(); ++i)
-            texts << block->itemText(i);
-    } else {
-        auto *outputs = s.panelWidget<QTreeWidget>("listOutputModules");
-        QVERIFY(outputs);
-        for (int i = 0; i < outputs->topLevelItemCount(); ++i)
-            texts << outputs->topLevelItem(i)->text(0);
-    }
-    QCOMPARE(texts, shown);
 }
 
 void TestProcPage::latchAckOnThreeRows()
