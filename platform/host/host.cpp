@@ -106,16 +106,39 @@ Fault Fault::badListing(const QString &path, const QString &kind)
 
 // --- small helpers ------------------------------------------------------------
 
+// Whether a text goes into the transcript as it is, between quotes.
+static bool isPlainText(QStringView text)
+{
+    // No early way out: a loop without a branch (a reply's texts are short).
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.data());
+    bool escaped = false;
+    for (const char16_t *p = begin; p != begin + text.size(); ++p) {
+        const char16_t u = *p;
+        escaped |= (u < 0x20) | (u == 0x7f) | (u == u'\\') | (u == u'"');
+    }
+    return !escaped;
+}
+
+// Whether a word from a page is shown bare: ASCII letters and digits only.
+static bool isBareWord(QStringView w)
+{
+    if (w.isEmpty())
+        return false;
+    for (const QChar c : w) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')))
+            return false;
+    }
+    return true;
+}
+
 // Appends the quoted text to `out`.
 static void appendQuoted(QString &out, const QString &text)
 {
     // Most texts need no escape: copied whole (a folder's download logs a
     // line of three quoted texts for each of thousands of files).
-    const auto plain = [](QChar c) {
-        return c.unicode() >= 0x20 && c.unicode() != 0x7f && c != QLatin1Char('\\') && c != QLatin1Char('"');
-    };
     out += QLatin1Char('"');
-    if (std::all_of(text.cbegin(), text.cend(), plain)) {
+    if (isPlainText(text)) {
         out += text;
         out += QLatin1Char('"');
         return;
@@ -148,39 +171,7 @@ QString Host::quote(const QString &text)
 // A word from a page: shown bare when it is a plain word.
 static QString word(const QString &w)
 {
-    if (w.isEmpty())
-        return Host::quote(w);
-    for (const QChar c : w) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128))
-            return Host::quote(w);
-    }
-    return w;
-}
-
-// Whether a text goes into the transcript as it is, between quotes.
-static bool isPlainText(QStringView text)
-{
-    // No early way out: a loop without a branch (a reply's texts are short).
-    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.data());
-    bool escaped = false;
-    for (const char16_t *p = begin; p != begin + text.size(); ++p) {
-        const char16_t u = *p;
-        escaped |= (u < 0x20) | (u == 0x7f) | (u == u'\\') | (u == u'"');
-    }
-    return !escaped;
-}
-
-// Whether word() shows w bare: ASCII letters and digits only.
-static bool isBareWord(QStringView w)
-{
-    if (w.isEmpty())
-        return false;
-    for (const QChar c : w) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')))
-            return false;
-    }
-    return true;
+    return isBareWord(w) ? w : Host::quote(w);
 }
 
 static char16_t *put(char16_t *to, QStringView text)
