@@ -56,11 +56,6 @@ QSize FormLabel::measure() const
     const QString &shown = text();
     // Left aligned when no side is given, as QLabel lays it out.
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
-    if (m_valid && m_measured.text == shown && m_measured.alignment == align && m_measured.indent == indent()
-        && m_measured.margin == margin() && m_measured.frameWidth == frameWidth()
-        && m_measured.contents == contentsMargins() && m_measured.font == font())
-        return m_measured.size;
-    m_valid = false;
     // What QLabel lays out otherwise: word wrap, rich text, a picture, a
     // shortcut shown for a buddy, a right-to-left text (aligned by its
     // direction), no text (QLabel sizes a label never given one apart).
@@ -76,6 +71,13 @@ QSize FormLabel::measure() const
     if (!picture().isNull())
         return QSize();
 #endif
+    // Looked at before the kept measure: word wrap, a text format or a
+    // buddy set later leave the text and margins as they were.
+    if (m_valid && m_measured.text == shown && m_measured.alignment == align && m_measured.indent == indent()
+        && m_measured.margin == margin() && m_measured.frameWidth == frameWidth()
+        && m_measured.contents == contentsMargins() && m_measured.font == font())
+        return m_measured.size;
+    m_valid = false;
 
     // As QLabel does for one width: its margin on each side, the indent
     // (a framed label with none set is indented by an "x" less the
