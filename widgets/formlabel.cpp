@@ -58,8 +58,10 @@ QSize FormLabel::measure() const
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     // What QLabel lays out otherwise: word wrap, rich text, a picture, a
     // shortcut shown for a buddy, a right-to-left text (aligned by its
-    // direction), no text (QLabel sizes a label never given one apart).
+    // direction), no text (QLabel sizes a label never given one apart), a
+    // selectable text (laid out by QLabel's text control, tabs included).
     if (shown.isEmpty() || wordWrap() || buddy() || !pixmap().isNull() || shown.isRightToLeft()
+        || (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
         || textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText
         || (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)))
         return QSize();
@@ -98,7 +100,8 @@ QSize FormLabel::measure() const
             vextra += m;
     }
     const QMargins contents = contentsMargins();
-    const int flags = int(align & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    // QLabel expands tabs whatever its alignment.
+    const int flags = int(align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
     const QRect br = fm.boundingRect(0, 0, 2000 - hextra - contents.left() - contents.right(), 2000, flags, shown);
     const QSize size = QSize(br.width() + hextra + contents.left() + contents.right(),
                              br.height() + vextra + contents.top() + contents.bottom())

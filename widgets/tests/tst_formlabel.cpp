@@ -112,6 +112,11 @@ void TestFormLabel::sameHintsAsQLabel_data()
         l->setText(QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"));
         l->setIndent(4);
     });
+    QTest::newRow("tab") << Setup([](QLabel *l) { l->setText(QStringLiteral("Slot\t12")); });
+    QTest::newRow("selectable, tab") << Setup([](QLabel *l) {
+        l->setText(QStringLiteral("Slot\t12"));
+        l->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    });
     QTest::newRow("selectable, two lines, sunken") << Setup([](QLabel *l) {
         l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         l->setText(QStringLiteral("New Numeric\nInput"));
