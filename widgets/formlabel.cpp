@@ -56,15 +56,12 @@ QSize FormLabel::measure() const
     const QString &shown = text();
     // Left aligned when no side is given, as QLabel lays it out.
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
-    if (m_valid && m_measured.text == shown && m_measured.alignment == align && m_measured.indent == indent()
-        && m_measured.margin == margin() && m_measured.frameWidth == frameWidth()
-        && m_measured.contents == contentsMargins() && m_measured.font == font())
-        return m_measured.size;
-    m_valid = false;
     // What QLabel lays out otherwise: word wrap, rich text, a picture, a
     // shortcut shown for a buddy, a right-to-left text (aligned by its
-    // direction), no text (QLabel sizes a label never given one apart).
+    // direction), no text (QLabel sizes a label never given one apart), a
+    // selectable text (laid out by QLabel's text control, tabs included).
     if (shown.isEmpty() || wordWrap() || buddy() || !pixmap().isNull() || shown.isRightToLeft()
+        || (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
         || textFormat() == Qt::RichText || textFormat() == Qt::MarkdownText
         || (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown)))
         return QSize();
@@ -76,6 +73,13 @@ QSize FormLabel::measure() const
     if (!picture().isNull())
         return QSize();
 #endif
+    // Looked at before the kept measure: word wrap, a text format or a
+    // buddy set later leave the text and margins as they were.
+    if (m_valid && m_measured.text == shown && m_measured.alignment == align && m_measured.indent == indent()
+        && m_measured.margin == margin() && m_measured.frameWidth == frameWidth()
+        && m_measured.contents == contentsMargins() && m_measured.font == font())
+        return m_measured.size;
+    m_valid = false;
 
     // As QLabel does for one width: its margin on each side, the indent
     // (a framed label with none set is indented by an "x" less the
@@ -96,7 +100,8 @@ QSize FormLabel::measure() const
             vextra += m;
     }
     const QMargins contents = contentsMargins();
-    const int flags = int(align & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    // QLabel expands tabs whatever its alignment.
+    const int flags = int(align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
     const QRect br = fm.boundingRect(0, 0, 2000 - hextra - contents.left() - contents.right(), 2000, flags, shown);
     const QSize size = QSize(br.width() + hextra + contents.left() + contents.right(),
                              br.height() + vextra + contents.top() + contents.bottom())

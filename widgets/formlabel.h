@@ -7,7 +7,7 @@
 // text, font, alignment, indent, margin or frame change (as QLabel, it
 // keeps its hints when only its minimum size is set).
 // Any other label (rich text, word wrap, a picture, a buddy's shortcut, a
-// right-to-left text) is measured by QLabel as before. It draws and
+// right-to-left text, a selectable text) is measured by QLabel as before. It draws and
 // behaves as a QLabel, but for one repaint: a rich text laid out anew by
 // a paint that covers the whole label (its first paint after a new text,
 // font or size) does not ask for a second paint of the same pixels.

@@ -51,6 +51,8 @@ private slots:
     void sameHintsAsQLabel();
     void changesMeasuredAgain_data();
     void changesMeasuredAgain();
+    void laterChangesMeasuredAsQLabel_data();
+    void laterChangesMeasuredAsQLabel();
     void sameGeometryInALayout();
     void richTextPaintedOnceAndShownAsQLabel_data();
     void richTextPaintedOnceAndShownAsQLabel();
@@ -110,6 +112,16 @@ void TestFormLabel::sameHintsAsQLabel_data()
         l->setText(QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"));
         l->setIndent(4);
     });
+    QTest::newRow("tab") << Setup([](QLabel *l) { l->setText(QStringLiteral("Slot\t12")); });
+    QTest::newRow("selectable, tab") << Setup([](QLabel *l) {
+        l->setText(QStringLiteral("Slot\t12"));
+        l->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    });
+    QTest::newRow("selectable, two lines, sunken") << Setup([](QLabel *l) {
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        l->setText(QStringLiteral("New Numeric\nInput"));
+        sunken(l);
+    });
 }
 
 void TestFormLabel::sameHintsAsQLabel()
@@ -146,6 +158,35 @@ void TestFormLabel::changesMeasuredAgain()
     Pair pair;
     pair.apply([](QLabel *l) { l->setText(QStringLiteral("Parameter")); });
     pair.compare();
+    pair.apply(change);
+    pair.compare();
+}
+
+void TestFormLabel::laterChangesMeasuredAsQLabel_data()
+{
+    // Changes that leave the text, font and margins as they were but have
+    // QLabel lay the text out otherwise.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Setup>("change");
+    const QString line = QStringLiteral("a status line long enough to be wrapped at some width or other");
+    QTest::newRow("word wrap") << line << Setup([](QLabel *l) { l->setWordWrap(true); });
+    QTest::newRow("rich text format") << QStringLiteral("<h1>Module</h1>")
+                                      << Setup([](QLabel *l) { l->setTextFormat(Qt::RichText); });
+    QTest::newRow("shortcut for a buddy") << QStringLiteral("&&&Filter &&")
+                                          << Setup([](QLabel *l) { l->setBuddy(l); });
+}
+
+void TestFormLabel::laterChangesMeasuredAsQLabel()
+{
+    QFETCH(QString, text);
+    QFETCH(Setup, change);
+    Pair pair;
+    pair.apply([&text](QLabel *l) {
+        l->setTextFormat(Qt::PlainText);
+        l->setText(text);
+    });
+    pair.compare();
+    pair.apply([](QLabel *l) { l->setTextFormat(Qt::AutoText); });
     pair.apply(change);
     pair.compare();
 }
