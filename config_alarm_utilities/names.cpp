@@ -16,10 +16,14 @@ bool isPlainPathSegment(QStringView name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    for (QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
-            return false;
-    return !hasControl(name);
+    // One walk without a branch: every reply's path is checked this way,
+    // segment by segment.
+    bool refused = false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        refused |= (u < 0x20) | (u == 0x7f) | (u == u'/') | (u == u'\\') | (u == u':');
+    }
+    return !refused;
 }
 
 bool fileNameFits(const QString &fileName)

@@ -23,31 +23,18 @@ TransferLedger::TransferLedger(TransferPolicy policy) : m_policy(std::move(polic
 bool TransferLedger::isTreePath(const QString &path)
 {
     // Every reply's path is checked (one for each of a folder's thousands
-    // of files): its characters in one walk without a branch, then each
-    // segment where its "/" is found. The segments are those
-    // isPlainPathSegment takes: not empty, not "." or "..", free of "\\",
-    // ":" and control characters.
+    // of files): each segment where its "/" is found.
     if (path.isEmpty())
         return false;
-    const char16_t *const begin = reinterpret_cast<const char16_t *>(path.constData());
-    const char16_t *const end = begin + path.size();
-    bool refused = false;
-    for (const char16_t *p = begin; p != end; ++p) {
-        const char16_t u = *p;
-        refused |= (u < 0x20) | (u == 0x7f) | (u == u'\\') | (u == u':');
-    }
-    if (refused)
-        return false;
-    const char16_t *segment = begin;
-    for (const char16_t *p = begin;; ++p) {
-        if (p != end && *p != u'/')
-            continue;
-        const auto size = p - segment;
-        if (size == 0 || (segment[0] == u'.' && (size == 1 || (size == 2 && segment[1] == u'.'))))
+    const QStringView all(path);
+    for (qsizetype from = 0;;) {
+        const qsizetype slash = all.indexOf(u'/', from);
+        const qsizetype end = slash < 0 ? all.size() : slash;
+        if (!isPlainPathSegment(all.sliced(from, end - from)))
             return false;
-        if (p == end)
+        if (slash < 0)
             return true;
-        segment = p + 1;
+        from = slash + 1;
     }
 }
 

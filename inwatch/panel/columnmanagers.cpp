@@ -3,6 +3,7 @@
 
 #include "inwatch/records/cinput.h"
 #include "config_alarm_utilities/document.h"
+#include "config_alarm_utilities/modules/latin1text.h"
 #include "sdk/interfaces.h"
 #include "mylistviewitem.h"
 
@@ -126,27 +127,11 @@ bool isInstanceRow(const QTreeWidgetItem *row)
 int cellInt(const QTreeWidgetItem *row, int column)
 {
     const CellText text = textOf(row, column);
-    const qsizetype size = text->size();
-    if (size == 0)
+    if (text->isEmpty())
         return 0;  // most cells are empty
-    // Plain decimal texts (an optional minus, at most nine digits: no
-    // overflow) are read here; anything else by the number parser.
-    const QChar *c = text->constData();
-    const bool negative = c[0] == QLatin1Char('-');
-    const qsizetype first = negative ? 1 : 0;
-    if (size > first && size - first <= 9) {
-        int value = 0;
-        qsizetype i = first;
-        for (; i < size; ++i) {
-            const char16_t u = c[i].unicode();
-            if (u < u'0' || u > u'9')
-                break;
-            value = value * 10 + (u - u'0');
-        }
-        if (i == size)
-            return negative ? -value : value;
-    }
-    return text->toInt();
+    // Plain decimal texts are read without the number parser.
+    qint64 plain = 0;
+    return zelk::plainInteger(QStringView(*text), plain) ? int(plain) : text->toInt();
 }
 
 double cellNumber(const QTreeWidgetItem *row, int column)
