@@ -38,6 +38,13 @@ public:
     // untitled group of controls inside another group. Set the object name
     // first; boxes inside this one keep their own look.
     void setFrameless();
+    // The same look through a style of the application's kind instead of a
+    // style sheet, once the box's widgets are in it: on the box, its spin
+    // boxes and their line edits (a style sheet puts every widget beneath
+    // the box under the style sheet's style, which costs each of them at
+    // every polish, measure and paint). Where the application's kind of
+    // style cannot be made by its name, setFrameless() does it.
+    void setFramelessStyle();
 
     // The grouping of the buttons, for callers that need all of it.
     QButtonGroup *group() const { return m_group; }

@@ -7,7 +7,6 @@
 #include "widgets/formparts.h"
 
 #include <QCheckBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,13 +14,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QStyleFactory>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -42,98 +38,14 @@ zelk::ButtonGroupBox *makeGroup(QWidget *parent, const char *name)
     return new zelk::ButtonGroupBox(parent, name);
 }
 
-// The look of a frameless box: the application's style, but a group box
-// draws nothing and its contents fill it (no frame, no room for a title,
-// no margin). A widget's own style is not handed to its children: the
-// box's labels and combo box keep the application's style; its spin boxes
-// and their line edits are given this one (see framelessLook) for their
-// measure below.
-class FramelessBoxStyle : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                            QPainter *painter, const QWidget *widget) const override
-    {
-        if (control != CC_GroupBox)
-            QProxyStyle::drawComplexControl(control, option, painter, widget);
-    }
-
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
-                         SubControl part, const QWidget *widget) const override
-    {
-        if (control == CC_GroupBox && (part == SC_GroupBoxFrame || part == SC_GroupBoxContents))
-            return option->rect;
-        return QProxyStyle::subControlRect(control, option, part, widget);
-    }
-
-    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
-                           const QWidget *widget) const override
-    {
-        if (type == CT_GroupBox)
-            return size;
-        // A spin box takes its height from its line edit's size hint: here
-        // the edit's text alone, with the spin box's frame above and below.
-        // These boxes' spin boxes are so one pixel lower than the
-        // application style's, as in a ButtonGroupBox::setFrameless() box.
-        if (type == CT_LineEdit && widget
-            && qobject_cast<const QAbstractSpinBox *>(widget->parentWidget()))
-            return size;
-        if (type == CT_SpinBox) {
-            QSize spin = QProxyStyle::sizeFromContents(type, option, size, widget);
-            spin.setHeight(size.height() + 2 * pixelMetric(PM_SpinBoxFrameWidth, option, widget));
-            return spin;
-        }
-        return QProxyStyle::sizeFromContents(type, option, size, widget);
-    }
-};
-
-// One frameless look for the application, on a style of the application's
-// kind; null when that kind cannot be made again by its name.
-QStyle *framelessBoxStyle()
-{
-    static QPointer<QStyle> look;
-    if (!look) {
-        const QString kind = QApplication::style()->name();
-        QStyle *base = QStyleFactory::create(kind);
-        if (!base)
-            return nullptr;
-        look = new FramelessBoxStyle(base);
-        look->setParent(qApp);
-    }
-    return look;
-}
-
-// The three boxes beneath an option box, flat; framelessLook gives them
-// their look once their widgets are in them.
+// The three boxes beneath an option box, flat; setFramelessStyle() gives
+// them their look once their widgets are in them.
 zelk::ButtonGroupBox *makeControlsGroup(QWidget *parent, const char *name)
 {
     auto *g = makeGroup(parent, name);
     g->setFlat(true);
     g->setEnabled(false);
     return g;
-}
-
-// Gives a box made by makeControlsGroup, once its widgets are in it, its
-// look: the frameless style on the box, its spin boxes and their line
-// edits (one style set on a few widgets; a style sheet would put every widget
-// beneath the box under the style sheet's style, which costs each of them
-// at every polish, measure and paint). Where the application's kind of
-// style cannot be made by its name, the box's style sheet does it.
-void framelessLook(zelk::ButtonGroupBox *box)
-{
-    QStyle *look = framelessBoxStyle();
-    if (!look) {
-        box->setFrameless();
-        return;
-    }
-    box->setStyle(look);
-    for (auto *spin : box->findChildren<QAbstractSpinBox *>()) {
-        spin->setStyle(look);
-        for (auto *edit : spin->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
-            edit->setStyle(look);
-    }
 }
 
 QSizePolicy policy(QSizePolicy::Policy h, QSizePolicy::Policy v)
@@ -346,7 +258,7 @@ dialogBase::dialogBase(QWidget *parent, const char *name, Qt::WindowFlags fl)
     setTabOrder(m_qTabDialogMain, procsListBox);
 
     for (auto *box : {m_qGroupHoldoffControls, m_qGroupChatterControls, m_qGroupPulseControls})
-        framelessLook(box);
+        box->setFramelessStyle();
 
     languageChange();
     resize(QSize(919, 902).expandedTo(minimumSizeHint()));
