@@ -5,6 +5,8 @@
 
 #include "platform/host/host_export.h"
 
+#include <cstddef>
+
 namespace zelk {
 namespace host {
 
@@ -33,6 +35,36 @@ ZELK_HOST_EXPORT void limitHeapArenas();
 
 constexpr long kHeapBlockMax = 256L * 1024 * 1024;
 constexpr long kHeapKeptFree = 512L * 1024 * 1024;
+
+// The heap the pages build on, made resident ahead: a session starts with
+// a heap of a few megabytes, and the first page opened grew it page by
+// page (the process page's first open at 1x: 1,070 page faults, against
+// 80 with the heap held ahead), and every page after it reached its data
+// through small pages. holdHeapAhead() starts a thread that takes
+// kHeapHeldAhead bytes from the heap, has the kernel make them resident
+// in large pages where it gives them (transparent huge pages asked for by
+// madvise, the setting of this system) and gives the block back to the
+// heap, where it stays (kHeapKeptFree) for the pages' allocations. It
+// costs that thread 15-300 ms, mostly the kernel finding and clearing
+// large pages, so it never runs on the GUI thread; the host window starts
+// it from the event queue once it has painted for the first time, so the
+// first paint comes no later. Once a process: later calls do nothing.
+// Returns whether the thread was started now or before (false with
+// another allocator, where it does nothing: the sanitizers', valgrind's).
+//
+// glibc's transparent huge page setting for the whole heap
+// (GLIBC_TUNABLES=glibc.malloc.hugetlb=1) was measured and not taken: each
+// large page is then made resident by the page that first touches it,
+// inside its first open (device-output and database-output first opens
+// 7 ms slower).
+ZELK_HOST_EXPORT bool holdHeapAhead();
+// Whether holdHeapAhead() was called in this process (by any allocator).
+ZELK_HOST_EXPORT bool heapHoldAsked();
+// Returns once the thread holdHeapAhead() started is done (at once when
+// none was started).
+ZELK_HOST_EXPORT void waitHeapHeldAhead();
+
+constexpr std::size_t kHeapHeldAhead = 64u * 1024 * 1024;
 
 } // namespace host
 } // namespace zelk

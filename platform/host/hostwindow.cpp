@@ -1,4 +1,5 @@
 #include "hostwindow.h"
+#include "heaplimits.h"
 
 #include "sdk/config_plugin_base.h"
 #include "platform/glyphbank/glyph_icon.h"
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEvent>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -417,6 +419,19 @@ void HostWindow::forward()
     m_host->activate(m_history.at(m_historyPos));
     m_travelling = false;
     updateActions();
+}
+
+bool HostWindow::event(QEvent *event)
+{
+    const bool done = QMainWindow::event(event);
+    // Painted for the first time: the heap the pages build on is made
+    // resident on a thread (heaplimits.h), started from the event queue,
+    // after this paint is flushed.
+    if (event->type() == QEvent::Paint && !m_heapAsked) {
+        m_heapAsked = true;
+        QTimer::singleShot(0, this, [] { holdHeapAhead(); });
+    }
+    return done;
 }
 
 void HostWindow::closeEvent(QCloseEvent *event)

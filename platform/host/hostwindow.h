@@ -40,6 +40,7 @@ public slots:
     void forward();
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -74,6 +75,7 @@ private:
     QStringList m_history;
     int m_historyPos = -1;
     bool m_travelling = false;
+    bool m_heapAsked = false;   // holdHeapAhead() queued
 };
 
 } // namespace host

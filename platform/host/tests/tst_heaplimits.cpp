@@ -1,12 +1,18 @@
 // The host's heap: large blocks from the one heap and kept there once
-// freed, so the next read of a large file finds its pages resident.
+// freed, so the next read of a large file finds its pages resident; the
+// heap the pages build on made resident ahead, once the window has painted.
 
 #include "platform/host/heaplimits.h"
+#include "platform/host/host.h"
+#include "platform/host/hostwindow.h"
 
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/resource.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -26,8 +32,63 @@ class TestHeapLimits : public QObject
     Q_OBJECT
 
 private slots:
+    // In this order: the held heap is checked before a large block of the
+    // last test is freed into the heap.
+    void heldAheadOnceTheWindowHasPainted();
+    void heldHeapIsResident();
     void largeBlocksStayWithTheHeap();
 };
+
+static long pageFaults()
+{
+    rusage self {};
+    getrusage(RUSAGE_SELF, &self);
+    return self.ru_minflt + self.ru_majflt;
+}
+
+void TestHeapLimits::heldAheadOnceTheWindowHasPainted()
+{
+    zelk::host::limitHeapArenas();
+    zelk::host::Fixture fx;
+    zelk::host::Host host(fx.options());
+    host.recordPrompts();
+    QVERIFY(host.loadPlugin(zelk::host::Host::pluginFile(QStringLiteral("zelkprobe"))));
+    zelk::host::HostWindow window(&host);
+    window.rebuildTree();
+    QCoreApplication::processEvents();
+    QVERIFY(!zelk::host::heapHoldAsked());   // not before the window paints
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(zelk::host::heapHoldAsked());
+    zelk::host::waitHeapHeldAhead();
+    // The window works as before: a page chosen in the tree opens.
+    QVERIFY(window.menuTree()->topLevelItemCount() > 0);
+    QVERIFY(host.activate(host.menuPaths().first()));
+    QCOMPARE(host.currentPage(), host.menuPaths().first());
+    host.closeAll(zelk::host::Host::Close::Discard);
+}
+
+void TestHeapLimits::heldHeapIsResident()
+{
+#if !defined(__GLIBC__) || defined(ZELK_OTHER_ALLOCATOR)
+    QVERIFY(!zelk::host::holdHeapAhead());
+    QSKIP("glibc's own allocator only");
+#else
+    zelk::host::limitHeapArenas();
+    QVERIFY(zelk::host::holdHeapAhead());
+    QVERIFY(zelk::host::holdHeapAhead());   // once a process
+    zelk::host::waitHeapHeldAhead();
+    // Half the held heap taken and written: without it, a fault a page.
+    const size_t size = zelk::host::kHeapHeldAhead / 2;
+    const long before = pageFaults();
+    char *volatile block = static_cast<char *>(std::malloc(size));
+    QVERIFY(block);
+    std::memset(block, 1, size);
+    const long faults = pageFaults() - before;
+    std::free(block);
+    QVERIFY2(faults < 64, qPrintable(QString::number(faults)));
+#endif
+}
 
 void TestHeapLimits::largeBlocksStayWithTheHeap()
 {
@@ -53,5 +114,5 @@ void TestHeapLimits::largeBlocksStayWithTheHeap()
 #endif
 }
 
-QTEST_APPLESS_MAIN(TestHeapLimits)
+QTEST_MAIN(TestHeapLimits)
 #include "tst_heaplimits.moc"
