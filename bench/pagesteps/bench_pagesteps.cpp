@@ -376,7 +376,7 @@ int main(int argc, char **argv)
         shown.window = &window;
         shown.settle();
         // The heap the window's first paint has the host make resident on
-        // a thread (heaplimits.h; 15-300 ms of that thread) is ready, as a
+        // a thread (heaplimits.h; 5-50 ms of that thread) is ready, as a
         // user's first click meets it. ZELK_STEPS_HELD_AHEAD=0: the first
         // open starts at once, beside that thread.
         if (qEnvironmentVariable("ZELK_STEPS_HELD_AHEAD") != QLatin1String("0"))

@@ -45,10 +45,17 @@ constexpr long kHeapKeptFree = 512L * 1024 * 1024;
 // in large pages where it gives them (transparent huge pages asked for by
 // madvise, the setting of this system) and gives the block back to the
 // heap, where it stays (kHeapKeptFree) for the pages' allocations. It
-// costs that thread 15-300 ms, mostly the kernel finding and clearing
-// large pages, so it never runs on the GUI thread; the host window starts
-// it from the event queue once it has painted for the first time, so the
-// first paint comes no later. Once a process: later calls do nothing.
+// costs that thread 5-50 ms of the kernel's time (clearing the pages; up
+// to 300 ms on a loaded machine), so it never runs on the GUI thread; the
+// host window starts it from the event queue once it has painted for the
+// first time, so the first paint comes no later. Once a process: later
+// calls do nothing.
+// The size covers every page's first open on a site ten times a real one
+// (the 10x tour: 150 MB resident at its peak): held ahead only in part
+// (64 MB), the page that found it used up grew the heap in small pages
+// again and opened slower than without (the device type editor at 10x:
+// 38 -> 94 ms). The cost: a session's resident memory starts at about
+// 175 MB (a small site's tour: 65 MB before, about 175 now).
 // Returns whether the thread was started now or before (false with
 // another allocator, where it does nothing: the sanitizers', valgrind's).
 //
@@ -64,7 +71,7 @@ ZELK_HOST_EXPORT bool heapHoldAsked();
 // none was started).
 ZELK_HOST_EXPORT void waitHeapHeldAhead();
 
-constexpr std::size_t kHeapHeldAhead = 64u * 1024 * 1024;
+constexpr std::size_t kHeapHeldAhead = 128u * 1024 * 1024;
 
 } // namespace host
 } // namespace zelk

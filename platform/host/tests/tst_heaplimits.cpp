@@ -39,7 +39,7 @@ private slots:
     void largeBlocksStayWithTheHeap();
 };
 
-static long pageFaults()
+[[maybe_unused]] static long pageFaults()
 {
     rusage self {};
     getrusage(RUSAGE_SELF, &self);
