@@ -6,6 +6,7 @@
 #include "platform/host/host.h"
 #include "platform/host/hostwindow.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -48,7 +49,6 @@ private slots:
 
 void TestHeapLimits::heldAheadOnceTheWindowHasPainted()
 {
-    zelk::host::limitHeapArenas();
     zelk::host::Fixture fx;
     zelk::host::Host host(fx.options());
     host.recordPrompts();
@@ -74,7 +74,6 @@ void TestHeapLimits::heldHeapIsResident()
     QVERIFY(!zelk::host::holdHeapAhead());
     QSKIP("glibc's own allocator only");
 #else
-    zelk::host::limitHeapArenas();
     QVERIFY(zelk::host::holdHeapAhead());
     QVERIFY(zelk::host::holdHeapAhead());   // once a process
     zelk::host::waitHeapHeldAhead();
@@ -114,5 +113,14 @@ void TestHeapLimits::largeBlocksStayWithTheHeap()
 #endif
 }
 
-QTEST_MAIN(TestHeapLimits)
+// The heap held to one arena before any thread starts, as zelk-config does
+// first thing in main(): a thread started before would keep an arena of
+// its own.
+int main(int argc, char **argv)
+{
+    zelk::host::limitHeapArenas();
+    QApplication app(argc, argv);
+    TestHeapLimits test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_heaplimits.moc"
