@@ -1,6 +1,7 @@
 #include "moduleframe.h"
 #include "config_alarm_utilities/logging.h"
 #include "files/atomicsave.h"
+#include "files/readfile.h"
 
 #include "latin1text.h"
 
@@ -195,6 +196,10 @@ void ModuleFrame::collectFrame(QByteArrayView bytes, HeaderRule rule,
                                std::vector<Latin1Section> &offered)
 {
     offered.clear();
+    // Room for every section at once: a header holds a "[", so their count
+    // is at most the text's; growing by doubling instead copied the
+    // sections of a big module several times into fresh memory.
+    offered.reserve(size_t(std::count(bytes.begin(), bytes.end(), '[')) + 1);
     parseFrame(
         bytes, rule,
         [&offered](const Latin1Section &s) {
@@ -271,6 +276,21 @@ bool ModuleFrame::readFile(const QString &path, QByteArray *bytes, QString *erro
         return false;
     }
     *bytes = std::move(all);
+    return true;
+}
+
+bool ModuleFrame::readFileInto(const QString &path,
+                               const std::function<void(const QByteArray &)> &use)
+{
+    FileView view;
+    if (view.open(path)) {
+        use(QByteArray::fromRawData(view.view().data(), view.view().size()));
+        return true;
+    }
+    QByteArray bytes;
+    if (!readFile(path, &bytes))
+        return false;
+    use(bytes);
     return true;
 }
 

@@ -242,6 +242,12 @@ public:
 
     // The file's bytes; false (bytes untouched) when it cannot be read.
     static bool readFile(const QString &path, QByteArray *bytes);
+    // The file's bytes handed to `use` while they are held: a large file
+    // mapped from the page cache (no fresh buffer to fault in and copy
+    // into each time a big module opens), a small one read into a buffer
+    // the thread keeps. False (use not called) when it cannot be read.
+    static bool readFileInto(const QString &path,
+                             const std::function<void(const QByteArray &)> &use);
     // Replaces the file atomically with bytes; false when it cannot be
     // written (the old file then stays as it was).
     static bool saveFile(const QString &path, const QByteArray &bytes);
@@ -324,11 +330,7 @@ public:
     // Reads the file; false (content unchanged) when it cannot be read.
     bool load(const QString &path, typename Codec::Reader reader = {})
     {
-        QByteArray bytes;
-        if (!readFile(path, &bytes))
-            return false;
-        parse(bytes, std::move(reader));
-        return true;
+        return readFileInto(path, [&](const QByteArray &bytes) { parse(bytes, std::move(reader)); });
     }
 
     // The file's bytes with the inputs held here, or with inputs held

@@ -8,6 +8,7 @@
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "config_alarm_utilities/modules/sections.h"
+#include "files/readfile.h"
 #include "platform/host/testsupport/file_clock.h"
 #include "platform/host/testsupport/file_size_limit.h"
 #include "platform/profile/profile_qt.h"
@@ -153,6 +154,7 @@ private slots:
     void frameEscapesSystemValues();
     void chunkedReading_data();
     void chunkedReading();
+    void largeFileLoadedAsParsed();
     void namesOnlyReading();
     void driverStatusRule_data();
     void driverStatusRule();
@@ -822,6 +824,34 @@ void TestModuleFrame::chunkedReading()
     empty.parseInChunks("; nothing\n", {}, chunks);
     QVERIFY(empty.inputs.empty());
     QCOMPARE(empty.preamble, QStringList {"; nothing"});
+}
+
+// A file large enough to be read from the page cache as it is, and an
+// empty one: loaded, the same as their bytes parsed, and what was read
+// outlives the read.
+void TestModuleFrame::largeFileLoadedAsParsed()
+{
+    QByteArray text = "; above\n[System]\nModule=items\nName=Large\n";
+    while (text.size() <= zelk::FileView::kMapFrom)
+        text += "[Item_" + QByteArray::number(text.size()) + "]\nA=" + QByteArray(40, 'x') + "\n";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QByteArray &bytes : {text, QByteArray()}) {
+        const QString path = dir.filePath(QStringLiteral("al_acq_%1.cfg").arg(bytes.size()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        ModuleFile<ChunkedItemCodec> parsed;
+        parsed.parse(bytes);
+        ModuleFile<ChunkedItemCodec> loaded;
+        QVERIFY(loaded.load(path));
+        QCOMPARE(loaded.name, parsed.name);
+        QCOMPARE(loaded.inputs.size(), parsed.inputs.size());
+        QCOMPARE(loaded.toBytes(), parsed.toBytes());
+        if (!bytes.isEmpty())
+            QCOMPARE(loaded.inputs.back()->lines, parsed.inputs.back()->lines);
+    }
 }
 
 void TestModuleFrame::frameEscapesSystemValues()
