@@ -242,10 +242,9 @@ public:
 
     // The file's bytes; false (bytes untouched) when it cannot be read.
     static bool readFile(const QString &path, QByteArray *bytes);
-    // The file's bytes handed to `use` while they are held: a large file
-    // mapped from the page cache (no fresh buffer to fault in and copy
-    // into each time a big module opens), a small one read into a buffer
-    // the thread keeps. False (use not called) when it cannot be read.
+    // The file's bytes handed to `use`, read into a buffer the thread
+    // keeps (valid during the call only); false (use not called, a debug
+    // line as readFile's) when it cannot be read.
     static bool readFileInto(const QString &path,
                              const std::function<void(const QByteArray &)> &use);
     // Replaces the file atomically with bytes; false when it cannot be

@@ -8,7 +8,6 @@
 #include "config_alarm_utilities/modules/moduleframe.h"
 #include "config_alarm_utilities/modules/modulenames.h"
 #include "config_alarm_utilities/modules/sections.h"
-#include "files/readfile.h"
 #include "platform/host/testsupport/file_clock.h"
 #include "platform/host/testsupport/file_size_limit.h"
 #include "platform/profile/profile_qt.h"
@@ -826,17 +825,17 @@ void TestModuleFrame::chunkedReading()
     QCOMPARE(empty.preamble, QStringList {"; nothing"});
 }
 
-// A file large enough to be read from the page cache as it is, and an
-// empty one: loaded, the same as their bytes parsed, and what was read
+// A large file, then a small and an empty one read into the buffer the
+// large one left: each loaded as its bytes parse, and what was read
 // outlives the read.
 void TestModuleFrame::largeFileLoadedAsParsed()
 {
     QByteArray text = "; above\n[System]\nModule=items\nName=Large\n";
-    while (text.size() <= zelk::FileView::kMapFrom)
+    while (text.size() <= 2000000)
         text += "[Item_" + QByteArray::number(text.size()) + "]\nA=" + QByteArray(40, 'x') + "\n";
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    for (const QByteArray &bytes : {text, QByteArray()}) {
+    for (const QByteArray &bytes : {text, QByteArray("[System]\nName=Small\n[Item_1]\nA=1\n"), QByteArray()}) {
         const QString path = dir.filePath(QStringLiteral("al_acq_%1.cfg").arg(bytes.size()));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
