@@ -195,6 +195,10 @@ void ModuleFrame::collectFrame(QByteArrayView bytes, HeaderRule rule,
                                std::vector<Latin1Section> &offered)
 {
     offered.clear();
+    // Room for every section at once: a header holds a "[", so their count
+    // is at most the text's; growing by doubling instead copied the
+    // sections of a big module several times into fresh memory.
+    offered.reserve(size_t(std::count(bytes.begin(), bytes.end(), '[')) + 1);
     parseFrame(
         bytes, rule,
         [&offered](const Latin1Section &s) {
@@ -271,6 +275,52 @@ bool ModuleFrame::readFile(const QString &path, QByteArray *bytes, QString *erro
         return false;
     }
     *bytes = std::move(all);
+    return true;
+}
+
+bool ModuleFrame::readFileInto(const QString &path,
+                               const std::function<void(const QByteArray &)> &use)
+{
+    // The bytes go into a buffer the thread keeps from one read to the
+    // next (a read into a new buffer faulted in fresh pages each time a
+    // big module opened); a read during another's use has its own.
+    thread_local QByteArray t_kept;
+    thread_local bool t_inUse = false;
+    QByteArray own;
+    QByteArray &bytes = t_inUse ? own : t_kept;
+    QFile file(path);
+    QString error;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = file.errorString();
+    } else {
+        const qint64 size = std::max<qint64>(0, file.size());
+        bytes.resize(qsizetype(size));
+        qint64 got = 0;
+        while (got < size) {
+            const qint64 n = file.read(bytes.data() + got, size - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.resize(qsizetype(got));
+        // Whatever a writer appended meanwhile, as a whole read takes it.
+        if (got == size && file.error() == QFileDevice::NoError)
+            bytes.append(file.readAll());
+        if (file.error() != QFileDevice::NoError)
+            error = file.errorString();
+    }
+    if (!error.isNull()) {
+        bytes.clear();
+        qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << error;
+        return false;
+    }
+    const bool wasInUse = std::exchange(t_inUse, true);
+    struct Release
+    {
+        bool was;
+        ~Release() { t_inUse = was; }
+    } release {wasInUse};
+    use(bytes);
     return true;
 }
 

@@ -242,6 +242,11 @@ public:
 
     // The file's bytes; false (bytes untouched) when it cannot be read.
     static bool readFile(const QString &path, QByteArray *bytes);
+    // The file's bytes handed to `use`, read into a buffer the thread
+    // keeps (valid during the call only); false (use not called, a debug
+    // line as readFile's) when it cannot be read.
+    static bool readFileInto(const QString &path,
+                             const std::function<void(const QByteArray &)> &use);
     // Replaces the file atomically with bytes; false when it cannot be
     // written (the old file then stays as it was).
     static bool saveFile(const QString &path, const QByteArray &bytes);
@@ -324,11 +329,7 @@ public:
     // Reads the file; false (content unchanged) when it cannot be read.
     bool load(const QString &path, typename Codec::Reader reader = {})
     {
-        QByteArray bytes;
-        if (!readFile(path, &bytes))
-            return false;
-        parse(bytes, std::move(reader));
-        return true;
+        return readFileInto(path, [&](const QByteArray &bytes) { parse(bytes, std::move(reader)); });
     }
 
     // The file's bytes with the inputs held here, or with inputs held

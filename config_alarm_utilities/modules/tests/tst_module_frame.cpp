@@ -153,6 +153,7 @@ private slots:
     void frameEscapesSystemValues();
     void chunkedReading_data();
     void chunkedReading();
+    void largeFileLoadedAsParsed();
     void namesOnlyReading();
     void driverStatusRule_data();
     void driverStatusRule();
@@ -822,6 +823,34 @@ void TestModuleFrame::chunkedReading()
     empty.parseInChunks("; nothing\n", {}, chunks);
     QVERIFY(empty.inputs.empty());
     QCOMPARE(empty.preamble, QStringList {"; nothing"});
+}
+
+// A large file, then a small and an empty one read into the buffer the
+// large one left: each loaded as its bytes parse, and what was read
+// outlives the read.
+void TestModuleFrame::largeFileLoadedAsParsed()
+{
+    QByteArray text = "; above\n[System]\nModule=items\nName=Large\n";
+    while (text.size() <= 2000000)
+        text += "[Item_" + QByteArray::number(text.size()) + "]\nA=" + QByteArray(40, 'x') + "\n";
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QByteArray &bytes : {text, QByteArray("[System]\nName=Small\n[Item_1]\nA=1\n"), QByteArray()}) {
+        const QString path = dir.filePath(QStringLiteral("al_acq_%1.cfg").arg(bytes.size()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        ModuleFile<ChunkedItemCodec> parsed;
+        parsed.parse(bytes);
+        ModuleFile<ChunkedItemCodec> loaded;
+        QVERIFY(loaded.load(path));
+        QCOMPARE(loaded.name, parsed.name);
+        QCOMPARE(loaded.inputs.size(), parsed.inputs.size());
+        QCOMPARE(loaded.toBytes(), parsed.toBytes());
+        if (!bytes.isEmpty())
+            QCOMPARE(loaded.inputs.back()->lines, parsed.inputs.back()->lines);
+    }
 }
 
 void TestModuleFrame::frameEscapesSystemValues()
