@@ -16,6 +16,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -90,13 +91,19 @@ bool holdHeapAhead()
 #if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
     if (!g_glibcHeap || state.started)
         return state.started;
+    try {
+        std::thread([&state] {
+            holdHeap(kHeapHeldAhead);
+            std::lock_guard<std::mutex> done(state.mutex);
+            state.finished = true;
+            state.done.notify_all();
+        }).detach();
+    } catch (const std::exception &) {
+        // No thread to be had (a limit on threads, no room for its stack):
+        // the heap grows as the pages use it.
+        return false;
+    }
     state.started = true;
-    std::thread([&state] {
-        holdHeap(kHeapHeldAhead);
-        std::lock_guard<std::mutex> done(state.mutex);
-        state.finished = true;
-        state.done.notify_all();
-    }).detach();
     return true;
 #else
     return false;

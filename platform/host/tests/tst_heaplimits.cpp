@@ -10,10 +10,14 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -35,6 +39,7 @@ class TestHeapLimits : public QObject
 private slots:
     // In this order: the held heap is checked before a large block of the
     // last test is freed into the heap.
+    void noThreadToBeHad();
     void heldAheadOnceTheWindowHasPainted();
     void heldHeapIsResident();
     void largeBlocksStayWithTheHeap();
@@ -45,6 +50,54 @@ private slots:
     rusage self {};
     getrusage(RUSAGE_SELF, &self);
     return self.ru_minflt + self.ru_majflt;
+}
+
+// Where no thread can be started (a limit on threads or processes, or, as
+// here, no room left for its stack), the heap is not held ahead and the
+// host goes on: holdHeapAhead() says so and a wait for it returns. In a
+// child process, before anything here asked for the heap.
+void TestHeapLimits::noThreadToBeHad()
+{
+#if !defined(__GLIBC__) || defined(ZELK_OTHER_ALLOCATOR)
+    QSKIP("glibc's own allocator only");
+#else
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        // The address space in use and a megabyte: no room for a stack.
+        rlimit limit {};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        // The stacks of threads that ended are kept for new ones: taken up
+        // by threads that wait until the child ends.
+        pthread_t waiting;
+        for (int i = 0; i < 64 && pthread_create(&waiting, nullptr, [](void *) -> void * {
+                                      for (;;)
+                                          pause();
+                                  }, nullptr) == 0;
+             ++i) {
+        }
+        try {
+            const bool started = zelk::host::holdHeapAhead();
+            zelk::host::waitHeapHeldAhead();
+            _exit(started ? 2 : 0);
+        } catch (...) {
+            _exit(4);   // thrown into the event loop that called it
+        }
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the child ended by a signal");
+    QCOMPARE(WEXITSTATUS(status), 0);
+#endif
 }
 
 void TestHeapLimits::heldAheadOnceTheWindowHasPainted()
