@@ -70,7 +70,7 @@ void TestHeapLimits::noThreadToBeHad()
                 pages = 0;
             std::fclose(statm);
         }
-        // The address space in use and a megabyte: no room for a stack.
+        // The address space held to what is in use: no room for a stack.
         rlimit limit {};
         getrlimit(RLIMIT_AS, &limit);
         limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
