@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -22,6 +25,12 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -40,6 +49,8 @@ private slots:
     // In this order: the held heap is checked before a large block of the
     // last test is freed into the heap.
     void noThreadToBeHad();
+    void populateRefused_data();
+    void populateRefused();
     void heldAheadOnceTheWindowHasPainted();
     void heldHeapIsResident();
     void largeBlocksStayWithTheHeap();
@@ -92,6 +103,66 @@ void TestHeapLimits::noThreadToBeHad()
         } catch (...) {
             _exit(4);   // thrown into the event loop that called it
         }
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the child ended by a signal");
+    QCOMPARE(WEXITSTATUS(status), 0);
+#endif
+}
+
+[[maybe_unused]] static long residentPages()
+{
+    long size = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident;
+}
+
+// Where the kernel refuses to make the heap resident in one call (its
+// answer given here in its place): a kernel that does not know the call
+// (before 5.14) has it written in page by page; one with no memory to be
+// had is left as it is, no page written in to force it. In a child
+// process, before anything here asked for the heap.
+void TestHeapLimits::populateRefused_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("a kernel before 5.14") << EINVAL << true;
+    QTest::newRow("no memory") << ENOMEM << false;
+}
+
+void TestHeapLimits::populateRefused()
+{
+#if !defined(__GLIBC__) || defined(ZELK_OTHER_ALLOCATOR) || !defined(MADV_POPULATE_WRITE)
+    QSKIP("glibc's own allocator only");
+#else
+    QFETCH(int, error);
+    QFETCH(bool, held);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_madvise, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, MADV_POPULATE_WRITE, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (__u32(error) & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program {sizeof filter / sizeof filter[0], filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
+            || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(3);
+        const long before = residentPages();
+        if (!zelk::host::holdHeapAhead())
+            _exit(4);
+        zelk::host::waitHeapHeldAhead();
+        const long grown = (residentPages() - before) * sysconf(_SC_PAGESIZE);
+        _exit((grown >= long(zelk::host::kHeapHeldAhead / 2)) == held ? 0 : 2);
     }
     int status = 0;
     QCOMPARE(waitpid(child, &status, 0), child);
