@@ -14,8 +14,10 @@
 #define RUNNING_ON_VALGRIND 0
 #endif
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -60,8 +62,10 @@ void holdHeap(std::size_t bytes)
         madvise(reinterpret_cast<void *>(largeFrom), largeTo - largeFrom, MADV_HUGEPAGE);
     const std::uintptr_t from = (begin + small - 1) & ~(small - 1);
     const std::uintptr_t to = end & ~(small - 1);
-    if (to > from && madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE) != 0) {
-        // A kernel before 5.14: a write to each page.
+    if (to > from && madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE) != 0
+        && errno == EINVAL) {
+        // A kernel before 5.14: a write to each page. (With no memory to
+        // be had, ENOMEM, the heap is left to grow as it is used.)
         for (std::uintptr_t p = from; p < to; p += small)
             *reinterpret_cast<volatile char *>(p) = 0;
     }
@@ -90,13 +94,19 @@ bool holdHeapAhead()
 #if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
     if (!g_glibcHeap || state.started)
         return state.started;
+    try {
+        std::thread([&state] {
+            holdHeap(kHeapHeldAhead);
+            std::lock_guard<std::mutex> done(state.mutex);
+            state.finished = true;
+            state.done.notify_all();
+        }).detach();
+    } catch (const std::exception &) {
+        // No thread to be had (a limit on threads, no room for its stack):
+        // the heap grows as the pages use it.
+        return false;
+    }
     state.started = true;
-    std::thread([&state] {
-        holdHeap(kHeapHeldAhead);
-        std::lock_guard<std::mutex> done(state.mutex);
-        state.finished = true;
-        state.done.notify_all();
-    }).detach();
     return true;
 #else
     return false;

@@ -57,7 +57,8 @@ constexpr long kHeapKeptFree = 512L * 1024 * 1024;
 // 38 -> 94 ms). The cost: a session's resident memory starts at about
 // 175 MB (a small site's tour: 65 MB before, about 175 now).
 // Returns whether the thread was started now or before (false with
-// another allocator, where it does nothing: the sanitizers', valgrind's).
+// another allocator, where it does nothing: the sanitizers', valgrind's;
+// false too where no thread could be started).
 //
 // glibc's transparent huge page setting for the whole heap
 // (GLIBC_TUNABLES=glibc.malloc.hugetlb=1) was measured and not taken: each

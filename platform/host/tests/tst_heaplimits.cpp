@@ -10,14 +10,27 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -35,6 +48,9 @@ class TestHeapLimits : public QObject
 private slots:
     // In this order: the held heap is checked before a large block of the
     // last test is freed into the heap.
+    void noThreadToBeHad();
+    void populateRefused_data();
+    void populateRefused();
     void heldAheadOnceTheWindowHasPainted();
     void heldHeapIsResident();
     void largeBlocksStayWithTheHeap();
@@ -45,6 +61,114 @@ private slots:
     rusage self {};
     getrusage(RUSAGE_SELF, &self);
     return self.ru_minflt + self.ru_majflt;
+}
+
+// Where no thread can be started (a limit on threads or processes, or, as
+// here, no room left for its stack), the heap is not held ahead and the
+// host goes on: holdHeapAhead() says so and a wait for it returns. In a
+// child process, before anything here asked for the heap.
+void TestHeapLimits::noThreadToBeHad()
+{
+#if !defined(__GLIBC__) || defined(ZELK_OTHER_ALLOCATOR)
+    QSKIP("glibc's own allocator only");
+#else
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        // The address space held to what is in use: no room for a stack.
+        rlimit limit {};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        if (pages <= 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(3);
+        // The stacks of threads that ended are kept for new ones: taken up
+        // by threads that wait until the child ends.
+        pthread_t waiting;
+        for (int i = 0; i < 64 && pthread_create(&waiting, nullptr, [](void *) -> void * {
+                                      for (;;)
+                                          pause();
+                                  }, nullptr) == 0;
+             ++i) {
+        }
+        try {
+            const bool started = zelk::host::holdHeapAhead();
+            zelk::host::waitHeapHeldAhead();
+            _exit(started ? 2 : 0);
+        } catch (...) {
+            _exit(4);   // thrown into the event loop that called it
+        }
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the child ended by a signal");
+    QCOMPARE(WEXITSTATUS(status), 0);
+#endif
+}
+
+[[maybe_unused]] static long residentPages()
+{
+    long size = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident;
+}
+
+// Where the kernel refuses to make the heap resident in one call (its
+// answer given here in its place): a kernel that does not know the call
+// (before 5.14) has it written in page by page; one with no memory to be
+// had is left as it is, no page written in to force it. In a child
+// process, before anything here asked for the heap.
+void TestHeapLimits::populateRefused_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("a kernel before 5.14") << EINVAL << true;
+    QTest::newRow("no memory") << ENOMEM << false;
+}
+
+void TestHeapLimits::populateRefused()
+{
+#if !defined(__GLIBC__) || defined(ZELK_OTHER_ALLOCATOR) || !defined(MADV_POPULATE_WRITE)
+    QSKIP("glibc's own allocator only");
+#else
+    QFETCH(int, error);
+    QFETCH(bool, held);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_madvise, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, MADV_POPULATE_WRITE, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (__u32(error) & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program {sizeof filter / sizeof filter[0], filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
+            || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(3);
+        const long before = residentPages();
+        if (!zelk::host::holdHeapAhead())
+            _exit(4);
+        zelk::host::waitHeapHeldAhead();
+        const long grown = (residentPages() - before) * sysconf(_SC_PAGESIZE);
+        _exit((grown >= long(zelk::host::kHeapHeldAhead / 2)) == held ? 0 : 2);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the child ended by a signal");
+    QCOMPARE(WEXITSTATUS(status), 0);
+#endif
 }
 
 void TestHeapLimits::heldAheadOnceTheWindowHasPainted()
