@@ -260,20 +260,50 @@ void ModuleFrame::writeTail(QByteArray &out) const
         appendLines(out, s);
 }
 
-bool ModuleFrame::readFile(const QString &path, QByteArray *bytes, QString *error)
+namespace {
+
+// The file's bytes into `bytes`, reusing its room. Unbuffered: they go
+// straight into the array of the file's size (a buffered read also fills
+// a buffer of the file's own); whatever a writer appended meanwhile is
+// taken as a whole read takes it.
+bool readWhole(const QString &path, QByteArray &bytes, QString *error)
 {
-    // Unbuffered: the bytes go straight into the array of the file's size
-    // (a buffered read also fills a buffer of the file's own).
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
-    QByteArray all = file.readAll();
+    const qint64 size = std::max<qint64>(0, file.size());
+    bytes.resize(qsizetype(size));
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.resize(qsizetype(got));
+    if (got == size && file.error() == QFileDevice::NoError)
+        bytes.append(file.readAll());
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
     }
+    return true;
+}
+
+void reportUnreadable(const QString &path, const QString &error)
+{
+    qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << error;
+}
+
+} // namespace
+
+bool ModuleFrame::readFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    QByteArray all;
+    if (!readWhole(path, all, error))
+        return false;
     *bytes = std::move(all);
     return true;
 }
@@ -288,30 +318,10 @@ bool ModuleFrame::readFileInto(const QString &path,
     thread_local bool t_inUse = false;
     QByteArray own;
     QByteArray &bytes = t_inUse ? own : t_kept;
-    QFile file(path);
     QString error;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = file.errorString();
-    } else {
-        const qint64 size = std::max<qint64>(0, file.size());
-        bytes.resize(qsizetype(size));
-        qint64 got = 0;
-        while (got < size) {
-            const qint64 n = file.read(bytes.data() + got, size - got);
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        bytes.resize(qsizetype(got));
-        // Whatever a writer appended meanwhile, as a whole read takes it.
-        if (got == size && file.error() == QFileDevice::NoError)
-            bytes.append(file.readAll());
-        if (file.error() != QFileDevice::NoError)
-            error = file.errorString();
-    }
-    if (!error.isNull()) {
+    if (!readWhole(path, bytes, &error)) {
         bytes.clear();
-        qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << error;
+        reportUnreadable(path, error);
         return false;
     }
     const bool wasInUse = std::exchange(t_inUse, true);
@@ -329,7 +339,7 @@ bool ModuleFrame::readFile(const QString &path, QByteArray *bytes)
     QString error;
     if (readFile(path, bytes, &error))
         return true;
-    qCDebug(lcUtilities).noquote() << "ZELK Acq :Cannot read" << path << "-" << error;
+    reportUnreadable(path, error);
     return false;
 }
 
