@@ -20,8 +20,8 @@ bool isPlainPathSegment(QStringView name)
     // segment by segment.
     bool refused = false;
     for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        refused |= (u < 0x20) | (u == 0x7f) | (u == u'/') | (u == u'\\') | (u == u':');
+        refused |= refusedInPath(c.unicode());
+        refused |= c.unicode() == u'/';
     }
     return !refused;
 }
