@@ -16,8 +16,8 @@ bool isPlainPathSegment(QStringView name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    // One walk without a branch: every reply's path is checked this way,
-    // segment by segment.
+    // One walk without a branch (a reply's whole path is walked the same
+    // way: TransferLedger::isTreePath).
     bool refused = false;
     for (const QChar c : name) {
         refused |= refusedInPath(c.unicode());
