@@ -16,12 +16,12 @@ bool isPlainPathSegment(QStringView name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    // One walk without a branch: every reply's path is checked this way,
-    // segment by segment.
+    // One walk without a branch (a reply's whole path is walked the same
+    // way: TransferLedger::isTreePath).
     bool refused = false;
     for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        refused |= (u < 0x20) | (u == 0x7f) | (u == u'/') | (u == u'\\') | (u == u':');
+        refused |= refusedInPath(c.unicode());
+        refused |= c.unicode() == u'/';
     }
     return !refused;
 }

@@ -12,6 +12,14 @@ namespace zelk {
 // of "/", "\", ":" and control characters.
 bool isPlainPathSegment(QStringView name);
 
+// Whether a character may stand in no segment of a path: a control
+// character, "\" or ":" ("/" parts the segments). Without a branch, for
+// walks along long paths.
+inline bool refusedInPath(char16_t u)
+{
+    return (u < 0x20) | (u == 0x7f) | (u == u'\\') | (u == u':');
+}
+
 // The last segment of a path of "/"-separated segments: its file's name
 // (the whole path when it has no "/", empty when it ends in one).
 inline QString lastPathSegment(const QString &path)

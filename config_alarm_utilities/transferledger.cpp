@@ -23,18 +23,27 @@ TransferLedger::TransferLedger(TransferPolicy policy) : m_policy(std::move(polic
 bool TransferLedger::isTreePath(const QString &path)
 {
     // Every reply's path is checked (one for each of a folder's thousands
-    // of files): each segment where its "/" is found.
-    if (path.isEmpty())
+    // of files): its characters in one walk without a branch, refused as
+    // isPlainPathSegment refuses them, then each segment where its "/" is
+    // found: not empty, not "." or "..".
+    const char16_t *const p = reinterpret_cast<const char16_t *>(path.constData());
+    const qsizetype n = path.size();
+    if (n == 0)
+        return false;
+    bool refused = false;
+    for (qsizetype i = 0; i < n; ++i)
+        refused |= refusedInPath(p[i]);
+    if (refused)
         return false;
     const QStringView all(path);
-    for (qsizetype from = 0;;) {
-        const qsizetype slash = all.indexOf(u'/', from);
-        const qsizetype end = slash < 0 ? all.size() : slash;
-        if (!isPlainPathSegment(all.sliced(from, end - from)))
+    for (qsizetype start = 0;;) {
+        const qsizetype slash = all.indexOf(u'/', start);
+        const qsizetype length = (slash < 0 ? n : slash) - start;
+        if (length == 0 || (p[start] == u'.' && (length == 1 || (length == 2 && p[start + 1] == u'.'))))
             return false;
         if (slash < 0)
             return true;
-        from = slash + 1;
+        start = slash + 1;
     }
 }
 

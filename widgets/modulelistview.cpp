@@ -13,6 +13,30 @@ namespace {
 // Bit c set: the row's cell in column c may be renamed.
 constexpr int kRenameRole = Qt::UserRole + 17;
 constexpr int kMaxColumns = 32;
+
+// A module file's row: sorted by the texts of the sort column as the
+// standard row compares two texts (letter case counting, not by the
+// locale), read in place instead of converted for each comparison (a
+// folder's thousands of rows are sorted when it is listed). Anything but
+// two texts is compared the standard way.
+class ModuleRow : public QTreeWidgetItem
+{
+public:
+    explicit ModuleRow(const QStringList &texts) : QTreeWidgetItem(texts) {}
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const QTreeWidget *view = treeWidget();
+        const int column = view ? view->sortColumn() : 0;
+        const QVariant mine = data(column, Qt::DisplayRole);
+        const QVariant theirs = other.data(column, Qt::DisplayRole);
+        if (mine.typeId() != QMetaType::QString || theirs.typeId() != QMetaType::QString)
+            return QTreeWidgetItem::operator<(other);
+        return static_cast<const QString *>(mine.constData())
+                   ->compare(*static_cast<const QString *>(theirs.constData()))
+            < 0;
+    }
+};
 }
 
 ModuleListView::ModuleListView(QWidget *parent) : QTreeWidget(parent)
@@ -56,7 +80,7 @@ void ModuleListView::setRenameEnabled(QTreeWidgetItem *row, bool enabled)
 
 QTreeWidgetItem *ModuleListView::addModuleRow(const QString &displayName, const QString &path)
 {
-    auto *row = new QTreeWidgetItem({displayName, lastPathSegment(path)});
+    auto *row = new ModuleRow({displayName, lastPathSegment(path)});
     row->setData(0, PathRole, path);
     // As setRenameEnabled(row, 0, true) leaves it, without reading back
     // what a new row does not have (a folder delivers thousands).

@@ -54,6 +54,19 @@ class tst_modulelistview : public QObject
         }
     };
 
+    static QString lastSegment(const QString &path) { return path.section(QLatin1Char('/'), -1); }
+    // The rows as the list shows them, top to bottom: each row's cells.
+    static QStringList shown(const QTreeWidget &list)
+    {
+        QStringList out;
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list.topLevelItem(i);
+            out << row->data(0, Qt::DisplayRole).toString() + QLatin1Char('|')
+                       + row->data(1, Qt::DisplayRole).toString();
+        }
+        return out;
+    }
+
 private slots:
     void rowsCarryTheirPath()
     {
@@ -71,6 +84,59 @@ private slots:
         QCOMPARE(ModuleListView::modulePathOf(b), QStringLiteral("c/o/al_out_0002.cfg"));
         QCOMPARE(ModuleListView::modulePathOf(nullptr), QString());
         QCOMPARE(selections.count(), 0);
+    }
+
+    // Module rows sort as the standard rows do: a list of them and a plain
+    // list of the same texts, sorted the same way, show the same order
+    // (letter case counting, equal names in the order they came, a number
+    // or an empty cell in another row compared the standard way), also
+    // after a row's name changed.
+    void rowsSortAsTheStandardRows_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::newRow("name, ascending") << 0 << int(Qt::AscendingOrder);
+        QTest::newRow("name, descending") << 0 << int(Qt::DescendingOrder);
+        QTest::newRow("file, ascending") << 1 << int(Qt::AscendingOrder);
+        QTest::newRow("file, descending") << 1 << int(Qt::DescendingOrder);
+    }
+    void rowsSortAsTheStandardRows()
+    {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        const QList<QPair<QString, QString>> rows = {
+            {"Module 0010 - b", "c/i/al_acq_0010.cfg"}, {"module 0002", "c/i/al_acq_0002.cfg"},
+            {"Module 0002", "c/i/AL_ACQ_0002.cfg"},    {"Same", "c/i/al_acq_0004.cfg"},
+            {"", "c/i/al_acq_0005.cfg"},               {"Same", "c/i/al_acq_0003.cfg"},
+            {"\u00c4pfel", "c/i/al_acq_0007.cfg"},     {"Zebra", "c/i/al_acq_0001.cfg"},
+            {"Module 0001 - a", "c/i/al_acq_0011.cfg"}, {"Same", "c/i/al_acq_0004.cfg"},
+        };
+        ModuleListView modules;
+        QTreeWidget plain;
+        for (QTreeWidget *list : {static_cast<QTreeWidget *>(&modules), &plain}) {
+            list->setColumnCount(2);
+            list->setSortingEnabled(true);
+            list->sortByColumn(column, Qt::SortOrder(order));
+        }
+        for (const auto &row : rows) {
+            modules.addModuleRow(row.first, row.second);
+            plain.addTopLevelItem(new QTreeWidgetItem({row.first, lastSegment(row.second)}));
+        }
+        // Rows of other kinds among them: a number and a cell left empty.
+        for (QTreeWidget *list : {static_cast<QTreeWidget *>(&modules), &plain}) {
+            auto *number = new QTreeWidgetItem;
+            number->setData(0, Qt::DisplayRole, 7);
+            number->setData(1, Qt::DisplayRole, 7);
+            list->addTopLevelItem(number);
+            auto *empty = new QTreeWidgetItem;
+            empty->setText(column == 0 ? 1 : 0, QStringLiteral("x"));
+            list->addTopLevelItem(empty);
+        }
+        QCOMPARE(shown(modules), shown(plain));
+        // A name changed in place: both lists move the row alike.
+        modules.topLevelItem(2)->setText(column, QStringLiteral("Module 0003"));
+        plain.topLevelItem(2)->setText(column, QStringLiteral("Module 0003"));
+        QCOMPARE(shown(modules), shown(plain));
     }
 
     void cellsThatMayBeRenamed()
