@@ -103,6 +103,13 @@ public:
     static const InputRow *from(const QTreeWidgetItem *item);
     static bool isInputRowType(int type) { return type >= kFirstType && type < kFirstType + 8; }
 
+    // Whether the list's name filter hid the row when it last ran. The row
+    // may be shown again since (a row taken out of its list and put back
+    // comes in shown), but only the filter hides rows: a row not marked is
+    // shown, and the filter asks the view about marked rows only.
+    bool filteredOut() const { return m_filteredOut; }
+    void setFilteredOut(bool out) { m_filteredOut = out; }
+
 protected:
     // Takes the row out of its list. A plug-in's row calls it from its own
     // destructor, while the row is still whole: what the list does as a row
@@ -142,6 +149,7 @@ private:
     quint64 m_rankPass = 0;
     int m_rankColumn = -1;
     int m_rank = 0;
+    bool m_filteredOut = false;
 };
 
 inline InputRow *InputRow::from(QTreeWidgetItem *item)
