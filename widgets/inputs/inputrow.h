@@ -132,6 +132,8 @@ private:
 
     const InputRowOrdering *m_ordering;
     bool m_rowValid = false;
+    // Beside what reading a cell's text reads, which the filter reads too.
+    bool m_filteredOut = false;
     std::array<bool, kColumns> m_cellValid;
     unsigned m_renameColumns = 0;
     // Bit c: column c shows m_texts[c]. Other values (not strings) stay
@@ -149,7 +151,6 @@ private:
     quint64 m_rankPass = 0;
     int m_rankColumn = -1;
     int m_rank = 0;
-    bool m_filteredOut = false;
 };
 
 inline InputRow *InputRow::from(QTreeWidgetItem *item)
