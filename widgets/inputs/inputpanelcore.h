@@ -640,6 +640,12 @@ public:
         // Rows are hidden by their number (a row hiding itself looks for
         // its own number first), and their flags change only where they
         // differ, unannounced: a flag changes neither a text nor the order.
+        // The view keeps its hidden rows in hash tables (each question
+        // about a row costs a few look-ups there, each a miss of the cache
+        // in a list of many thousands): a row the filter did not hide is
+        // shown and is not asked about, a row to be shown is not asked
+        // either (the view looks itself), and only a row that stays hidden
+        // is, so that a filter changing nothing lays nothing out again.
         const QModelIndex top;
         const int count = lv_paste->topLevelItemCount();
         {
@@ -647,8 +653,19 @@ public:
             for (int i = 0; i < count; ++i) {
                 QTreeWidgetItem *row = lv_paste->topLevelItem(i);
                 const bool shown = passes(*CellText(row, kName));
-                if (lv_paste->isRowHidden(i, top) == shown)
-                    lv_paste->setRowHidden(i, top, !shown);
+                InputRow *item = InputRow::from(row);
+                if (!item) {
+                    if (lv_paste->isRowHidden(i, top) == shown)
+                        lv_paste->setRowHidden(i, top, !shown);
+                } else if (shown) {
+                    if (item->filteredOut()) {
+                        lv_paste->setRowHidden(i, top, false);
+                        item->setFilteredOut(false);
+                    }
+                } else if (!item->filteredOut() || !lv_paste->isRowHidden(i, top)) {
+                    lv_paste->setRowHidden(i, top, true);
+                    item->setFilteredOut(true);
+                }
                 const Qt::ItemFlags flags = shown && !inputpanel::isShadowedRow(row, kName)
                     ? row->flags() | Qt::ItemIsSelectable
                     : row->flags() & ~Qt::ItemIsSelectable;

@@ -103,6 +103,13 @@ public:
     static const InputRow *from(const QTreeWidgetItem *item);
     static bool isInputRowType(int type) { return type >= kFirstType && type < kFirstType + 8; }
 
+    // Whether the list's name filter hid the row when it last ran. The row
+    // may be shown again since (a row taken out of its list and put back
+    // comes in shown), but only the filter hides rows: a row not marked is
+    // shown, and the filter asks the view about marked rows only.
+    bool filteredOut() const { return m_filteredOut; }
+    void setFilteredOut(bool out) { m_filteredOut = out; }
+
 protected:
     // Takes the row out of its list. A plug-in's row calls it from its own
     // destructor, while the row is still whole: what the list does as a row
@@ -125,6 +132,8 @@ private:
 
     const InputRowOrdering *m_ordering;
     bool m_rowValid = false;
+    // Beside what reading a cell's text reads, which the filter reads too.
+    bool m_filteredOut = false;
     std::array<bool, kColumns> m_cellValid;
     unsigned m_renameColumns = 0;
     // Bit c: column c shows m_texts[c]. Other values (not strings) stay

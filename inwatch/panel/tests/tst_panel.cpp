@@ -90,6 +90,8 @@ private slots:
     void dependentProcesses();
     void editsAreChangesOnlyOutsideShowing();
     void filter();
+    void filterAfterRowsCameBack_data();
+    void filterAfterRowsCameBack();
     void navigateToInput();
     void inputNumbers();
 
@@ -667,6 +669,60 @@ void TestInwatchPanel::filter()
     QVERIFY(!b2->isHidden());
     QVERIFY(b2->flags() & Qt::ItemIsSelectable);
     QCOMPARE(panel->inputs().size(), 3);
+}
+
+// A filter hides exactly the rows that fail it and only those can be
+// selected, whatever happened to a row since the last one: a row taken out
+// of the list and put back while hidden (it comes back shown), a row added
+// while a filter is set (shown), a row the last filter hid.
+void TestInwatchPanel::filterAfterRowsCameBack_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::newRow("both fail again") << "A*1" << QStringList{"B2", "B9"};
+    QTest::newRow("another text both fail") << "A" << QStringList{"B2", "B9"};
+    QTest::newRow("both pass") << "B" << QStringList{"CA1x"};
+    QTest::newRow("cleared") << "" << QStringList{};
+    QTest::newRow("every row fails") << "Z" << QStringList{"AB1", "B2", "B9", "CA1x"};
+}
+
+void TestInwatchPanel::filterAfterRowsCameBack()
+{
+    QFETCH(QString, next);
+    QFETCH(QStringList, hidden);
+    Panel panel;
+    for (const char *name : {"AB1", "CA1x", "B2"})
+        panel.add(new cInput(panel->nextInputNumber(), name), false);
+    panel->filterChange("A*1");
+    QTreeWidgetItem *b2 = panel->rowOfName("B2");
+    QVERIFY(b2->isHidden());
+    // B2 leaves the list and comes back (shown), B9 comes in (shown).
+    auto *list = panel->lv_paste;
+    QCOMPARE(list->takeTopLevelItem(list->indexOfTopLevelItem(b2)), b2);
+    list->addTopLevelItem(b2);
+    QVERIFY(!b2->isHidden());
+    panel.add(new cInput(panel->nextInputNumber(), "B9"), false);
+    QVERIFY(!panel->rowOfName("B9")->isHidden());
+
+    panel->filterChange(next);
+    QStringList hiddenNow;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        if (row->isHidden())
+            hiddenNow << row->text(0);
+        QCOMPARE(bool(row->flags() & Qt::ItemIsSelectable), !row->isHidden());
+    }
+    hiddenNow.sort();
+    QCOMPARE(hiddenNow, hidden);
+    list->selectAll();
+    QCOMPARE(list->selectedItems().size(), 4 - hidden.size());
+
+    // And back to no filter: every row shown and selectable.
+    panel->filterChange(QString());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QVERIFY(!list->topLevelItem(i)->isHidden());
+        QVERIFY(list->topLevelItem(i)->flags() & Qt::ItemIsSelectable);
+    }
 }
 
 void TestInwatchPanel::navigateToInput()

@@ -7,6 +7,8 @@
 #include "widgets/inputs/inputpanelcore.h"
 #include "widgets/inputs/inputrow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -69,6 +71,8 @@ private slots:
     void pasteRule();
     void columnsResizedAtOnce();
     void sharedNumberTexts();
+    void pastedRowsTakeTheListsOrder_data();
+    void pastedRowsTakeTheListsOrder();
 };
 
 void TestInputList::ordersByTheListsNumberRule()
@@ -264,6 +268,97 @@ void TestInputList::sharedNumberTexts()
     for (int n = 0; n <= 4096; ++n)
         QCOMPARE(zelk::sharedNumberText(n), QString::number(n));
     QVERIFY(zelk::sharedNumberText(17).isSharedWith(zelk::sharedNumberText(17)));
+}
+
+namespace {
+
+QStringList namesInOrder(const QTreeWidget &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        names << list.topLevelItem(i)->text(0);
+    return names;
+}
+
+} // namespace
+
+// Rows pasted into a sorted list out of its order end where a sort of the
+// whole list by the rows' texts puts them (equal rows in the order they
+// came), in either direction and by a text or a number column; the list
+// keeps its order as rows change afterwards.
+void TestInputList::pastedRowsTakeTheListsOrder_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("pasted");
+    // Each line: name, number, the validity column (a tie of numbers is
+    // broken by its leading digits; a pasted row is checked, which writes it).
+    const QStringList listed = {"a\t5\t1", "c\t3\t1", "e\t1\t2", "g\t1\t1", "i\t20\t1"};
+    const QStringList after = {"p10\t7\t1", "p9\t6\t1", "p2\t30\t1", "p1\t9\t1", "p10\t8\t1"};
+    const QStringList among = {"h\t2\t1", "b\t3\t1", "zz\t1\t2", "c\t4\t1", "a0\t20\t1", "d\t0\t1"};
+    QTest::newRow("names after the list") << 0 << int(Qt::AscendingOrder) << listed << after;
+    QTest::newRow("names among the list") << 0 << int(Qt::AscendingOrder) << listed << among;
+    QTest::newRow("names descending") << 0 << int(Qt::DescendingOrder) << listed << among;
+    QTest::newRow("numbers, ties by column 2") << 1 << int(Qt::AscendingOrder) << listed << among;
+    QTest::newRow("numbers descending") << 1 << int(Qt::DescendingOrder) << listed << after;
+}
+
+void TestInputList::pastedRowsTakeTheListsOrder()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, pasted);
+    const auto sortOrder = Qt::SortOrder(order);
+    // The reference: every row added to a list that sorts as rows come, by
+    // their texts alone.
+    List reference;
+    reference.sortByColumn(column, sortOrder);
+    reference.setSortingEnabled(true);
+    List list;
+    for (const QString &line : listed) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (List *l : {&reference, &list}) {
+            auto *row = new TestRow(nullptr);
+            for (int c = 0; c < cells.size(); ++c)
+                row->setText(c, cells.at(c));
+            l->addTopLevelItem(row);
+        }
+    }
+    list.sortByColumn(column, sortOrder);
+    list.setSortingEnabled(true);
+    for (const QString &line : pasted) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        auto *row = new TestRow(nullptr);
+        for (int c = 0; c < cells.size(); ++c)
+            row->setText(c, cells.at(c));
+        reference.addTopLevelItem(row);
+        reference.checkRow(row);   // as the paste checks its rows
+    }
+    QGuiApplication::clipboard()->setText(pasted.join(QLatin1String("\r\n")));
+    QSignalSpy done(&list, &cfg_ListView::dataPasted);
+    list.insertData();
+    QCOMPARE(done.count(), 1);
+    QVERIFY(list.isSortingEnabled());
+    QCOMPARE(list.sortColumn(), column);
+    QCOMPARE(list.header()->sortIndicatorOrder(), sortOrder);
+    QCOMPARE(namesInOrder(list), namesInOrder(reference));
+    // The other cells stayed with their rows (the number's ties).
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QCOMPARE(list.topLevelItem(i)->text(1), reference.topLevelItem(i)->text(1));
+        QCOMPARE(list.topLevelItem(i)->text(2), reference.topLevelItem(i)->text(2));
+    }
+
+    // Rows changed after the paste find their places as in the reference.
+    for (List *l : {&reference, &list}) {
+        l->topLevelItem(0)->setText(column, column == 0 ? QStringLiteral("f") : QStringLiteral("4"));
+        l->topLevelItem(l->topLevelItemCount() - 1)->setText(column, column == 0 ? QStringLiteral("b0") : QStringLiteral("3"));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(namesInOrder(list), namesInOrder(reference));
+    for (int i = 0; i < list.topLevelItemCount(); ++i)
+        QCOMPARE(list.topLevelItem(i)->text(1), reference.topLevelItem(i)->text(1));
 }
 
 #include "tst_input_list.moc"
