@@ -617,10 +617,18 @@ void InstanceList::listRows(ListedRows &devices, ListedRows &views) const
     }
     devices.m_file = m_file;
     views.m_file = m_file;
-    // Rows listed before the ids are there take them when asked.
+    // Rows listed before the ids are there take them when asked; rows
+    // listed after take them from the ids settled (not from the file's
+    // bytes, which a walk over every row's id would decode again).
     indexPending();
-    devices.m_ids = m_idIndex;
-    views.m_ids = m_idIndex;
+    IdIndexResult ids = m_idIndex;
+    if (!ids.valid() && m_fileIds) {
+        std::promise<std::shared_ptr<const IdIndex>> settled;
+        settled.set_value(m_fileIds);
+        ids = settled.get_future().share();
+    }
+    devices.m_ids = ids;
+    views.m_ids = ids;
     devices.m_items.reserve(m_slots.size());
     QString decoded;
     for (size_t i = 0; i < m_slots.size(); ++i) {
