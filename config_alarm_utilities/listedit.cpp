@@ -2257,6 +2257,10 @@ QString ListFileEdit::withLineEnds(const QStringList &lines, bool endEach) const
 {
     QString out;
     const QString eol = lineEnd();
+    qsizetype size = lines.size() * eol.size();
+    for (const QString &line : lines)
+        size += line.size();
+    out.reserve(size);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             out += eol;

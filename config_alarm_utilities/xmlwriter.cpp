@@ -556,6 +556,9 @@ QString elementText(const QDomElement &element, int depth, int indent)
     Writer w(indent, nullptr);
     if (element.isNull())
         return QString();
+    // Room for an element of a list at once: a line edit's save writes
+    // thousands, each grown piece by piece otherwise.
+    w.out.reserve(256);
     w.element(element, depth, false);
     reportDropped(w.dropped());
     if (w.out.endsWith(QLatin1Char('\n')))

@@ -56,10 +56,23 @@ void InstanceTableModel::setRowTotal(int count)
     }
 }
 
+InstanceTableModel::Held InstanceTableModel::held(Row row)
+{
+    Held h;
+    h.text = std::make_unique<Text>(Text{std::move(row.cells), std::move(row.id)});
+    h.mark = row.mark;
+    h.markCellLocked = row.markCellLocked;
+    return h;
+}
+
 void InstanceTableModel::setRows(std::vector<Row> rows)
 {
+    std::vector<Held> held;
+    held.reserve(rows.size());
+    for (Row &r : rows)
+        held.push_back(InstanceTableModel::held(std::move(r)));
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows = std::move(held);
     m_listed.reset();
     endResetModel();
 }
@@ -67,7 +80,7 @@ void InstanceTableModel::setRows(std::vector<Row> rows)
 void InstanceTableModel::setListedRows(std::shared_ptr<const ListedRows> listed)
 {
     const size_t count = size_t(listed ? listed->size() : 0);
-    std::vector<Row> rows;
+    std::vector<Held> rows;
     // Room for the rows a paste or New appends: a vector that grows moves
     // every row it holds, so the first row appended after a load cost a
     // pass over the whole table.
@@ -81,20 +94,33 @@ void InstanceTableModel::setListedRows(std::shared_ptr<const ListedRows> listed)
     endResetModel();
 }
 
-InstanceTableModel::Row &InstanceTableModel::readRow(int row) const
+InstanceTableModel::Text &InstanceTableModel::readRow(int row) const
 {
-    Row &r = m_rows[size_t(row)];
-    if (r.listed < 0)
-        return r;
-    r.cells = m_listed->cells(r.listed);
-    while (r.cells.size() < m_columns)
-        r.cells.append(QString());
-    r.id = r.cells.value(0);
+    Held &r = m_rows[size_t(row)];
+    if (r.listed < 0) {
+        if (!r.text)
+            r.text = std::make_unique<Text>();
+        return *r.text;
+    }
+    auto text = std::make_unique<Text>();
+    text->cells = m_listed->cells(r.listed);
+    while (text->cells.size() < m_columns)
+        text->cells.append(QString());
+    text->id = text->cells.value(0);
     r.listed = -1;
     if (r.markPending) {
         r.markPending = false;
-        r.mark = m_markValid(r.cells.value(m_markColumn)) ? Mark::Valid : Mark::Invalid;
+        r.mark = m_markValid(text->cells.value(m_markColumn)) ? Mark::Valid : Mark::Invalid;
     }
+    r.text = std::move(text);
+    return *r.text;
+}
+
+const InstanceTableModel::Held &InstanceTableModel::markedRow(int row) const
+{
+    const Held &r = m_rows[size_t(row)];
+    if (r.listed >= 0)
+        readRow(row);
     return r;
 }
 
@@ -102,11 +128,13 @@ void InstanceTableModel::markAll(std::function<bool(const QString &)> valid, boo
 {
     if (m_markColumn < 0)
         return;
-    for (Row &r : m_rows) {
+    for (Held &r : m_rows) {
         r.markCellLocked = cellLocked;
         r.markPending = r.listed >= 0;
         if (!r.markPending)
-            r.mark = valid(r.cells.value(m_markColumn)) ? Mark::Valid : Mark::Invalid;
+            r.mark = valid(r.text ? r.text->cells.value(m_markColumn) : QString())
+                         ? Mark::Valid
+                         : Mark::Invalid;
     }
     m_markValid = std::move(valid);
     if (!m_rows.empty())
@@ -118,7 +146,7 @@ int InstanceTableModel::appendRow(Row row)
 {
     const int at = int(m_rows.size());
     beginInsertRows(QModelIndex(), at, at);
-    m_rows.push_back(std::move(row));
+    m_rows.push_back(held(std::move(row)));
     endInsertRows();
     return at;
 }
@@ -205,8 +233,10 @@ QString InstanceTableModel::rowId(int row) const
 {
     if (row < 0 || row >= int(m_rows.size()))
         return QString();
-    const Row &r = m_rows[size_t(row)];
-    return r.listed >= 0 ? m_listed->id(r.listed) : r.id;
+    const Held &r = m_rows[size_t(row)];
+    if (r.listed >= 0)
+        return m_listed->id(r.listed);
+    return r.text ? r.text->id : QString();
 }
 
 void InstanceTableModel::setRowId(int row, const QString &id)
@@ -219,14 +249,14 @@ InstanceTableModel::Mark InstanceTableModel::mark(int row) const
 {
     if (row < 0 || row >= int(m_rows.size()))
         return Mark::None;
-    return readRow(row).mark;
+    return markedRow(row).mark;
 }
 
 void InstanceTableModel::setMark(int row, Mark mark, bool cellLocked)
 {
     if (row < 0 || row >= int(m_rows.size()) || m_markColumn < 0)
         return;
-    Row &r = m_rows[size_t(row)];
+    Held &r = m_rows[size_t(row)];
     r.mark = mark;
     r.markPending = false;
     r.markCellLocked = cellLocked;
@@ -252,11 +282,12 @@ QVariant InstanceTableModel::data(const QModelIndex &index, int role) const
         return index.column() == 0 ? QVariant(rowId(index.row())) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::DecorationRole)
         return QVariant();
-    const Row &r = readRow(index.row());
+    const Text &t = readRow(index.row());
+    const Held &r = m_rows[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return r.cells.value(index.column());
+        return t.cells.value(index.column());
     case Qt::DecorationRole:
         if (index.column() == m_markColumn && r.mark != Mark::None)
             return r.mark == Mark::Valid ? m_valid : m_invalid;
@@ -304,8 +335,11 @@ void InstanceTableModel::sort(int column, Qt::SortOrder order)
     // The column's text of every row; a row not read yet gives only it.
     std::vector<QString> keys(m_rows.size());
     for (size_t r = 0; r < m_rows.size(); ++r) {
-        const Row &row = m_rows[r];
-        keys[r] = row.listed >= 0 ? m_listed->cell(row.listed, column) : row.cells.value(column);
+        const Held &row = m_rows[r];
+        if (row.listed >= 0)
+            keys[r] = m_listed->cell(row.listed, column);
+        else if (row.text)
+            keys[r] = row.text->cells.value(column);
     }
     const auto textOf = [&](int r) { return QStringView(keys[size_t(r)]); };
     if (order == Qt::AscendingOrder)
@@ -314,7 +348,7 @@ void InstanceTableModel::sort(int column, Qt::SortOrder order)
     else
         std::stable_sort(from.begin(), from.end(),
                          [&](int a, int b) { return textOf(b).compare(textOf(a)) < 0; });
-    std::vector<Row> sorted;
+    std::vector<Held> sorted;
     sorted.reserve(m_rows.size());
     std::vector<int> to(m_rows.size());
     for (size_t i = 0; i < from.size(); ++i) {

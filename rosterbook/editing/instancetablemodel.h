@@ -26,16 +26,13 @@ public:
     // The type mark of a row: none, the cross (unknown type), the tick.
     enum class Mark : qint8 { None, Invalid, Valid };
 
+    // A row given whole (a load of the groups, New, a paste).
     struct Row
     {
         QStringList cells;
         QString id;
         Mark mark = Mark::None;
         bool markCellLocked = false;   // the marked column's cell takes no edits
-        // A row of the listing not read yet (-1: cells and id are given);
-        // read when something first needs its cells.
-        int listed = -1;
-        bool markPending = false;   // mark decided by the last markAll's test once read
     };
 
     explicit InstanceTableModel(QObject *parent = nullptr);
@@ -85,10 +82,33 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
-    // The row with its cells read.
-    Row &readRow(int row) const;
+    // The text of a row once read from the listing or given.
+    struct Text
+    {
+        QStringList cells;
+        QString id;
+    };
+    // A row as held: 16 bytes until its text is read, so a listing of
+    // 500,000 rows takes 8 MB here, not the 32 MB of a row held whole
+    // (on this machine each fresh page of them cost a fault in the open).
+    struct Held
+    {
+        std::unique_ptr<Text> text;   // null: not read yet, or no cells
+        // A row of the listing not read yet (-1: text is given, or none);
+        // read when something first needs its cells.
+        int listed = -1;
+        Mark mark = Mark::None;
+        bool markCellLocked = false;
+        bool markPending = false;   // mark decided by the last markAll's test once read
+    };
 
-    mutable std::vector<Row> m_rows;
+    static Held held(Row row);
+    // The row with its text read (made empty for a row without cells).
+    Text &readRow(int row) const;
+    // The mark of the row, decided now when it waits for its text.
+    const Held &markedRow(int row) const;
+
+    mutable std::vector<Held> m_rows;
     std::shared_ptr<const ListedRows> m_listed;
     std::function<bool(const QString &)> m_markValid;
     QStringList m_labels;

@@ -266,8 +266,7 @@ bool InstanceTables::addDeviceNodeFromRow(int row)
 {
     if (!document || !document->isLoaded())
         return false;
-    QDomDocument holder;   // appendInstance keeps a copy
-    QDomElement e = holder.createElement(QStringLiteral("instance"));
+    QDomElement e = document->newInstanceElement();
     e.setAttribute(QStringLiteral("id"), m_devices->text(row, 0));
     e.setAttribute(QStringLiteral("alt_id"), m_devices->text(row, 1));
     e.setAttribute(QStringLiteral("type"), m_devices->text(row, 2));
@@ -282,8 +281,7 @@ bool InstanceTables::addViewNodeFromRow(int row)
 {
     if (!document || !document->isLoaded())
         return false;
-    QDomDocument holder;   // appendInstance keeps a copy
-    QDomElement e = holder.createElement(QStringLiteral("instance"));
+    QDomElement e = document->newInstanceElement();
     e.setAttribute(QStringLiteral("id"), m_views->text(row, 0));
     e.setAttribute(QStringLiteral("type"), m_views->text(row, 2));
     e.setAttribute(QStringLiteral("alt_id"), m_views->text(row, 1));

@@ -440,8 +440,7 @@ void InstanceList::settleIndex() const
     // taken, not shared, so the first edit does not copy them whole.
     m_firstSlot = std::move(index->first);
     m_moreSlots = std::move(index->more);
-    for (size_t i = 0; i < m_slots.size() && i < index->ids.size(); ++i)
-        m_slots[i].id = index->ids[i];
+    m_fileIds = index;
 }
 
 bool InstanceList::scanInsteadOfIndex() const
@@ -524,18 +523,31 @@ QList<ViewEntry> InstanceList::views() const
     return v;
 }
 
-void InstanceList::addSlotRow(const Slot &slot, QList<DeviceEntry> &devices,
+QString InstanceList::slotId(int slot) const
+{
+    const auto given = m_slotIds.constFind(slot);
+    if (given != m_slotIds.constEnd())
+        return *given;
+    const int file = m_slots[size_t(slot)].file;
+    if (file >= 0 && m_fileIds && size_t(file) < m_fileIds->ids.size())
+        return m_fileIds->ids[size_t(file)];
+    return QString();
+}
+
+void InstanceList::addSlotRow(int index, QList<DeviceEntry> &devices,
                               QList<ViewEntry> &views) const
 {
+    const Slot &slot = m_slots[size_t(index)];
+    const QString id = slotId(index);
     const QDomElement &e = slot.element;
     if (!e.isNull()) {
-        addRow(devices, views, slot.id, isView(e),
+        addRow(devices, views, id, isView(e),
                [&e](const QString &key) { return e.attribute(key); });
         return;
     }
     const zelk::ListFileEdit::Element &f = m_file->element(slot.file);
     QString decoded;
-    addRow(devices, views, slot.id, isView(f, &decoded),
+    addRow(devices, views, id, isView(f, &decoded),
            [&f](const QString &key) { return f.attribute(key); });
 }
 
@@ -546,9 +558,9 @@ void InstanceList::rows(QList<DeviceEntry> &devices, QList<ViewEntry> &views) co
     if (m_file) {
         settleIndex();
         devices.reserve(qsizetype(m_slots.size()));
-        for (const Slot &slot : m_slots) {
-            if (!slot.removed && slot.instance)
-                addSlotRow(slot, devices, views);
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            if (!m_slots[i].removed && m_slots[i].instance)
+                addSlotRow(int(i), devices, views);
         }
         return;
     }
@@ -577,7 +589,7 @@ void InstanceList::rowsNamed(const QString &name, QList<DeviceEntry> &devices,
         return;
     if (m_file) {
         for (int slot : slotsNamed(name))
-            addSlotRow(m_slots[size_t(slot)], devices, views);
+            addSlotRow(slot, devices, views);
         return;
     }
     for (const QDomElement &e : instancesNamed(name))
@@ -594,54 +606,74 @@ void InstanceList::listRows(ListedRows &devices, ListedRows &views) const
         QList<ViewEntry> v;
         rows(d, v);
         devices.m_items.reserve(size_t(d.size()));
+        devices.m_taken.reserve(size_t(d.size()));
         for (const DeviceEntry &entry : std::as_const(d))
-            devices.m_items.push_back({entry.id, -1, entry.cells()});
+            devices.addTakenRow(entry.id, entry.cells());
         views.m_items.reserve(size_t(v.size()));
+        views.m_taken.reserve(size_t(v.size()));
         for (const ViewEntry &entry : std::as_const(v))
-            views.m_items.push_back({entry.id, -1, entry.cells()});
+            views.addTakenRow(entry.id, entry.cells());
         return;
     }
     devices.m_file = m_file;
     views.m_file = m_file;
-    // Rows listed before the ids are there take them when asked.
+    // Rows listed before the ids are there take them when asked; rows
+    // listed after take them from the ids settled (not from the file's
+    // bytes, which a walk over every row's id would decode again).
     indexPending();
-    devices.m_ids = m_idIndex;
-    views.m_ids = m_idIndex;
+    IdIndexResult ids = m_idIndex;
+    if (!ids.valid() && m_fileIds) {
+        std::promise<std::shared_ptr<const IdIndex>> settled;
+        settled.set_value(m_fileIds);
+        ids = settled.get_future().share();
+    }
+    devices.m_ids = ids;
+    views.m_ids = ids;
     devices.m_items.reserve(m_slots.size());
     QString decoded;
-    for (const Slot &slot : m_slots) {
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot &slot = m_slots[i];
         if (slot.removed || !slot.instance)
             continue;
         const QDomElement &e = slot.element;
         if (e.isNull()) {
             const bool view = isView(m_file->element(slot.file), &decoded);
-            (view ? views : devices).m_items.push_back({slot.id, slot.file, QStringList()});
+            (view ? views : devices).addFileRow(slot.file);
             continue;
         }
         const auto get = [&e](const QString &key) { return e.attribute(key); };
+        const QString id = slotId(int(i));
         if (isView(e))
-            views.m_items.push_back({slot.id, -1, viewEntry(slot.id, get).cells()});
+            views.addTakenRow(id, viewEntry(id, get).cells());
         else
-            devices.m_items.push_back({slot.id, -1, deviceEntry(slot.id, get).cells()});
+            devices.addTakenRow(id, deviceEntry(id, get).cells());
     }
+}
+
+void ListedRows::addTakenRow(const QString &id, QStringList cells)
+{
+    m_items.push_back(-1 - int(m_taken.size()));
+    m_taken.push_back({id, std::move(cells)});
 }
 
 QString ListedRows::id(int row) const
 {
-    const Item &item = m_items.at(size_t(row));
-    if (item.file < 0 || !m_ids.valid())
-        return item.id;
-    if (m_ids.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-        return m_ids.get()->ids.at(size_t(item.file));
-    return m_file->element(item.file).attribute(kId);
+    const int file = m_items.at(size_t(row));
+    if (file < 0)
+        return m_taken.at(size_t(-1 - file)).id;
+    // An element listed as the file has it has the id the file gives it
+    // (an edit of its id makes its own copy, listed as taken).
+    if (m_ids.valid() && m_ids.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return m_ids.get()->ids.at(size_t(file));
+    return m_file->element(file).attribute(kId);
 }
 
 QStringList ListedRows::cells(int row) const
 {
-    const Item &item = m_items.at(size_t(row));
-    if (item.file < 0)
-        return item.cells;
-    const zelk::ListFileEdit::Element &f = m_file->element(item.file);
+    const int file = m_items.at(size_t(row));
+    if (file < 0)
+        return m_taken.at(size_t(-1 - file)).cells;
+    const zelk::ListFileEdit::Element &f = m_file->element(file);
     const auto get = [&f](const QString &key) { return f.attribute(key); };
     const QString rowId = id(row);
     return m_views ? viewEntry(rowId, get).cells() : deviceEntry(rowId, get).cells();
@@ -649,10 +681,10 @@ QStringList ListedRows::cells(int row) const
 
 QString ListedRows::cell(int row, int column) const
 {
-    const Item &item = m_items.at(size_t(row));
-    if (item.file < 0)
-        return item.cells.value(column);
-    const zelk::ListFileEdit::Element &f = m_file->element(item.file);
+    const int file = m_items.at(size_t(row));
+    if (file < 0)
+        return m_taken.at(size_t(-1 - file)).cells.value(column);
+    const zelk::ListFileEdit::Element &f = m_file->element(file);
     // The columns of ViewEntry::cells() and DeviceEntry::cells().
     if (m_views) {
         static const QString *const keys[] = {&kAltId, &kType, &kLocation};
@@ -754,11 +786,14 @@ QStringList InstanceList::duplicateIds() const
         settleIndex();
         for (size_t i = 0; i < m_slots.size(); ++i) {
             const Slot &slot = m_slots[i];
-            if (slot.removed || !slot.instance || !m_moreSlots.contains(slot.id))
+            if (slot.removed || !slot.instance)
                 continue;
-            if (m_firstSlot.value(slot.id) != int(i) && !reported.contains(slot.id)) {
-                reported.insert(slot.id);
-                twice.append(slot.id);
+            const QString id = slotId(int(i));
+            if (!m_moreSlots.contains(id))
+                continue;
+            if (m_firstSlot.value(id) != int(i) && !reported.contains(id)) {
+                reported.insert(id);
+                twice.append(id);
             }
         }
         return twice;
@@ -972,7 +1007,10 @@ int InstanceList::groupEdit(const Edit &edit, const QList<QDomElement> &views)
 
 void InstanceList::record(Edit edit)
 {
-    if (!edit.element.isNull())
+    // An element newInstanceElement() made is the edit's already.
+    const bool own = edit.element.parentNode().isNull()
+                     && edit.element.ownerDocument() == m_editHolder;
+    if (!edit.element.isNull() && !own)
         edit.element = m_editHolder.importNode(edit.element, true).toElement();
     m_edits.append(std::move(edit));
 }
@@ -997,6 +1035,11 @@ int InstanceList::setEveryInstanceAttribute(const QString &name, const QString &
                                             const QString &value)
 {
     return change({Edit::SetEvery, name, key, value, QString(), QDomElement()});
+}
+
+QDomElement InstanceList::newInstanceElement()
+{
+    return m_editHolder.createElement(kInstance);
 }
 
 QDomElement InstanceList::appendInstance(const QDomElement &element)
@@ -1132,6 +1175,8 @@ void InstanceList::dropLines() const
 {
     m_file.reset();
     m_slots.clear();
+    m_fileIds.reset();
+    m_slotIds.clear();
     m_holder = QDomDocument();
     m_firstSlot.clear();
     m_moreSlots.clear();
@@ -1217,11 +1262,12 @@ bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
     const auto appendSlot = [this](const QDomElement &e) {
         Slot slot;
         slot.element = e;
-        slot.id = e.attribute(kId);
         slot.instance = e.tagName() == kInstance;
         m_slots.push_back(slot);
         const int index = int(m_slots.size()) - 1;
-        slotIndexAdd(slot.id, index);
+        const QString id = e.attribute(kId);
+        setSlotId(index, id);
+        slotIndexAdd(id, index);
         return index;
     };
     QList<int> targets = slotsNamed(edit.name);
@@ -1238,7 +1284,7 @@ bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
             if (edit.key == kId) {
                 slotIndexRemove(edit.name, targets.at(i));
                 e.setAttribute(kId, edit.value);
-                m_slots[size_t(targets.at(i))].id = edit.value;
+                setSlotId(targets.at(i), edit.value);
                 slotIndexAdd(edit.value, targets.at(i));
             } else {
                 e.setAttribute(edit.key, edit.value);
@@ -1279,9 +1325,10 @@ bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
         slotIndexRemove(edit.name, index);
         Slot &slot = m_slots[size_t(index)];
         slot.element = copy;
-        slot.id = copy.attribute(kId);
         slot.instance = copy.tagName() == kInstance;
-        slotIndexAdd(slot.id, index);
+        const QString id = copy.attribute(kId);
+        setSlotId(index, id);
+        slotIndexAdd(id, index);
         *changed = 1;
         return true;
     }
@@ -1295,12 +1342,12 @@ bool InstanceList::runLines(const Edit &edit, bool replaying, int *changed)
         const QDomElement copy = e.cloneNode(true).toElement();
         Slot added;
         added.element = copy;
-        added.id = edit.name;
         added.instance = m_slots[size_t(index)].instance;
         m_slots.push_back(added);
+        setSlotId(int(m_slots.size()) - 1, edit.name);
         slotIndexRemove(edit.name, index);
         e.setAttribute(kId, edit.value);
-        m_slots[size_t(index)].id = edit.value;
+        setSlotId(index, edit.value);
         slotIndexAdd(edit.value, index);
         slotIndexAdd(edit.name, int(m_slots.size()) - 1);
         *changed = 1;

@@ -106,15 +106,21 @@ public:
 
 private:
     friend class InstanceList;
-    struct Item
+    // A row taken as it stood when listed.
+    struct Taken
     {
         QString id;
-        int file = -1;       // the line editor's element, or -1:
-        QStringList cells;   // the cells as they stood
+        QStringList cells;
     };
+    void addFileRow(int file) { m_items.push_back(file); }
+    void addTakenRow(const QString &id, QStringList cells);
+
     bool m_views = false;
     std::shared_ptr<const zelk::ListFileEdit> m_file;
-    std::vector<Item> m_items;
+    // Per row the line editor's element (>= 0), or -1 - its place in
+    // m_taken: 4 bytes a row of the file, read only when asked for.
+    std::vector<int> m_items;
+    std::vector<Taken> m_taken;
     IdIndexResult m_ids;   // the ids of rows listed while they were worked out
 };
 
@@ -194,6 +200,10 @@ public:
     // Appends a deep copy of element (an `instance`) as the root's last
     // child; gives the element appended.
     QDomElement appendInstance(const QDomElement &element);
+    // An empty `instance` element to fill and give to appendInstance(): the
+    // edit keeps that element itself rather than a copy of it (a paste
+    // appends thousands), so it must not change once given.
+    QDomElement newInstanceElement();
     // Removes the first `instance` of the name (with its children).
     bool removeInstance(const QString &name);
     // Puts a deep copy of element in the place of the first `instance` of
@@ -246,11 +256,12 @@ private:
     // An element of a list held line by line: one of the file's (file, as
     // the line editor numbers them) or one an edit added; its own copy in
     // m_holder once something needed it (then it is written from the copy).
+    // Its id is slotId(): 16 bytes a slot, for a list of 500,000 elements
+    // made at every load.
     struct Slot
     {
-        int file = -1;
         QDomElement element;
-        QString id;
+        int file = -1;
         bool instance = false;   // an `instance` child of the root
         bool removed = false;
     };
@@ -271,7 +282,11 @@ private:
     // (then only the whole document can serve).
     QDomElement slotElement(int slot) const;
     // The row of the slot's `instance` (a device or a view).
-    void addSlotRow(const Slot &slot, QList<DeviceEntry> &devices, QList<ViewEntry> &views) const;
+    void addSlotRow(int slot, QList<DeviceEntry> &devices, QList<ViewEntry> &views) const;
+    // The slot's id: the one an edit gave it, else its element's in the
+    // file (empty until the ids are settled).
+    QString slotId(int slot) const;
+    void setSlotId(int slot, const QString &id) { m_slotIds.insert(slot, id); }
     // The slots of the `instance` elements of the name, in document order.
     QList<int> slotsNamed(const QString &name) const;
     // Whether the file held line by line is laid out exactly as the writer
@@ -333,6 +348,11 @@ private:
     // Held line by line (null: the whole document is held in m_doc).
     mutable std::shared_ptr<zelk::ListFileEdit> m_file;
     mutable std::vector<Slot> m_slots;
+    // The ids of the file's elements, from the index once settled, and the
+    // ids edits gave to slots (an element whose id changes has its own
+    // copy), by slot.
+    mutable std::shared_ptr<const IdIndex> m_fileIds;
+    mutable QHash<int, QString> m_slotIds;
     mutable QDomDocument m_holder;   // owns the slots' elements
     // The same index over the slots.
     mutable QHash<QString, int> m_firstSlot;

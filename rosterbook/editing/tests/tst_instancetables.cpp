@@ -62,6 +62,7 @@ class TestInstanceTables : public QObject
 private slots:
     void init();
     void loaded();
+    void rowsReadLater();
     void cellEdits_data();
     void cellEdits();
     void newRows();
@@ -110,6 +111,39 @@ void TestInstanceTables::loaded()
     QVERIFY(!t.loadInstances(m_dir.filePath("bad.xml")));
     QCOMPARE(t.devices()->rowCount() + t.views()->rowCount() + t.groups()->rowCount(), 0);
     QVERIFY(!t.save(m_dir.filePath("bad.xml")));
+}
+
+// Rows are read from the list only when asked for: a type list that
+// changed before decides their marks, a sort orders them unread, and rows
+// made without cells read as empty.
+void TestInstanceTables::rowsReadLater()
+{
+    InstanceTables t;
+    load(t);
+    InstanceTableModel *devices = t.devices();
+    QVERIFY(writeAll(m_dir.filePath("fewer.xml"), "<devicetypes><type id=\"Mixer\"/></devicetypes>"));
+    QVERIFY(t.loadTypes(m_dir.filePath("fewer.xml")));
+    devices->sort(2, Qt::DescendingOrder);   // by type, rows of one type in file order
+    QCOMPARE(devices->rowId(0), QString("Mix"));
+    QCOMPARE(devices->rowId(2), QString("Cam1"));
+    QCOMPARE(devices->data(devices->index(2, 1)).toString(), QString("Front"));
+    const QList<InstanceTableModel::Mark> marks{
+        InstanceTableModel::Mark::Valid, InstanceTableModel::Mark::Valid,
+        InstanceTableModel::Mark::Invalid, InstanceTableModel::Mark::Invalid};
+    for (int r = 0; r < devices->rowCount(); ++r)
+        QCOMPARE(devices->mark(r), marks.at(r));
+    QCOMPARE(lines(devices),
+             (QStringList{"Mix||Mixer|4|16|quad|||no", "Twice||Mixer|2|2||||no",
+                          "Cam1|Front|Camera|12|100|||A|no", "Twice||Camera|1|1||||no"}));
+
+    devices->setRowTotal(6);
+    QCOMPARE(devices->text(5, 0), QString());
+    QCOMPARE(devices->rowId(5), QString());
+    QVERIFY(devices->setText(5, 3, "9"));
+    QCOMPARE(devices->text(5, 3), QString("9"));
+    QCOMPARE(devices->rowId(4), QString());
+    devices->setRowId(4, "made");
+    QCOMPARE(devices->rowId(4), QString("made"));
 }
 
 void TestInstanceTables::cellEdits_data()

@@ -45,6 +45,8 @@ private slots:
     void editsAndTheirReplay();
     void lineSavesAsWholeWrite_data();
     void lineSavesAsWholeWrite();
+    void listedRowsFollowEdits();
+    void appendedElementReplayedAsGiven();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -575,6 +577,119 @@ void TestRecords::lineSavesAsWholeWrite()
 
     // And the whole document made from the lines later holds every change.
     QVERIFY(zelk::sameXmlTree(lines.root(), whole.root()));
+}
+
+// The rows the tables are filled from (ids and cells read from the file
+// only when asked for) are those of the whole document, listed before the
+// ids are settled, after, and after edits of every kind.
+void TestRecords::listedRowsFollowEdits()
+{
+    const QByteArray bytes = kHeader + "<instances>\n"
+        "    <instance id=\"a\" type=\"T\" ref=\"device=1,offset=2\" composite=\"no\" />\n"
+        "    <instance id=\"b&amp;c\" alt_id=\"x\" ref=\"device=2,offset=0,complex=q\" />\n"
+        "    <instance id=\"V\" type=\"View\" composite=\"YES\" >\n"
+        "        <group id=\"g1\" instance=\"a\" />\n"
+        "    </instance>\n"
+        "    <foreign id=\"f\" />\n"
+        "    <instance id=\"dup\" location=\"one\" />\n"
+        "    <instance id=\"dup\" location=\"two\" />\n"
+        "</instances>\n";
+    InstanceList lines;
+    InstanceList whole;
+    QVERIFY(lines.loadBytes(bytes, "lines"));
+    QVERIFY(whole.loadBytes(bytes, "whole"));
+    QVERIFY(!whole.root().isNull());
+
+    const auto sameRows = [&](const char *when) {
+        ListedRows devices;
+        ListedRows views;
+        lines.listRows(devices, views);
+        QVERIFY2(!lines.wholeDocumentParsed(), when);
+        const QList<DeviceEntry> d = whole.devices();
+        const QList<ViewEntry> v = whole.views();
+        QCOMPARE(devices.size(), d.size());
+        QCOMPARE(views.size(), v.size());
+        for (int r = 0; r < devices.size(); ++r) {
+            QCOMPARE(devices.id(r), d.at(r).id);
+            QCOMPARE(devices.cells(r), d.at(r).cells());
+            for (int c = 0; c < d.at(r).cells().size(); ++c)
+                QCOMPARE(devices.cell(r, c), d.at(r).cells().at(c));
+        }
+        for (int r = 0; r < views.size(); ++r) {
+            QCOMPARE(views.id(r), v.at(r).id);
+            QCOMPARE(views.cells(r), v.at(r).cells());
+            for (int c = 0; c < v.at(r).cells().size(); ++c)
+                QCOMPARE(views.cell(r, c), v.at(r).cells().at(c));
+        }
+    };
+    sameRows("as loaded");
+    // Two look-ups settle the ids (the second waits for them).
+    QVERIFY(!lines.instanceNameIsUnique("a"));
+    QVERIFY(lines.instanceNameIsUnique("zz"));
+    sameRows("ids settled");
+
+    for (InstanceList *list : {&lines, &whole}) {
+        QVERIFY(list->setInstanceAttribute("a", "id", "a2"));
+        QVERIFY(list->duplicateInstance("b&c", "copy_of_b"));
+        QCOMPARE(list->setEveryInstanceAttribute("dup", "type", "D"), 2);
+        QDomElement added = list->newInstanceElement();
+        added.setAttribute("id", "new");
+        added.setAttribute("ref", "device=7,offset=7");
+        QVERIFY(!list->appendInstance(added).isNull());
+        QDomElement view = list->newInstanceElement();
+        view.setAttribute("id", "V2");
+        view.setAttribute("composite", "yes");
+        QVERIFY(!list->appendInstance(view).isNull());
+        QVERIFY(list->replaceInstance("V", view));
+        QVERIFY(list->removeInstance("copy_of_b"));
+    }
+    sameRows("after edits");
+    QCOMPARE(lines.duplicateIds(), whole.duplicateIds());
+    QCOMPARE(lines.duplicateIds(), (QStringList{"dup", "V2"}));
+    QVERIFY(!lines.instanceNameIsUnique("a2"));
+    QVERIFY(lines.instanceNameIsUnique("a"));
+    QVERIFY(!lines.instanceNameIsUnique("b&c"));
+}
+
+// An element made by newInstanceElement() and appended is put onto a file
+// another page changed as it was when appended: once, with the later edits
+// of it on top, and each such element as it was filled.
+void TestRecords::appendedElementReplayedAsGiven()
+{
+    QVERIFY(writeAll(path("instances.xml"),
+                     "<instances><instance id=\"a\" type=\"T\"/></instances>"));
+    InstanceList list;
+    QVERIFY(list.load(path("instances.xml")));
+    QDomElement first = list.newInstanceElement();
+    first.setAttribute("id", "n1");
+    first.setAttribute("type", "T1");
+    QVERIFY(!list.appendInstance(first).isNull());
+    QDomElement second = list.newInstanceElement();
+    second.setAttribute("id", "n2");
+    second.setAttribute("type", "T2");
+    QVERIFY(!list.appendInstance(second).isNull());
+    QVERIFY(list.setInstanceAttribute("n1", "type", "U"));
+    QVERIFY(list.setInstanceAttribute("n2", "id", "n3"));
+    // An element from elsewhere is copied as before.
+    QDomDocument made;
+    QDomElement other = made.createElement("instance");
+    other.setAttribute("id", "o");
+    QVERIFY(!list.appendInstance(other).isNull());
+    other.setAttribute("id", "changed after");
+
+    QVERIFY(writeAll(path("instances.xml"),
+                     "<instances><instance id=\"a\" type=\"T\" location=\"L\"/></instances>"));
+    int dropped = -1;
+    QVERIFY(list.reapplyOnto(path("instances.xml"), nullptr, &dropped));
+    QCOMPARE(dropped, 0);
+    QCOMPARE(list.firstInstance("a").attribute("location"), QString("L"));
+    QCOMPARE(list.instancesNamed("n1").size(), 1);
+    QCOMPARE(list.firstInstance("n1").attribute("type"), QString("U"));
+    QVERIFY(list.firstInstance("n2").isNull());
+    QCOMPARE(list.firstInstance("n3").attribute("type"), QString("T2"));
+    QVERIFY(!list.firstInstance("o").isNull());
+    QVERIFY(list.firstInstance("changed after").isNull());
+    QCOMPARE(list.devices().size(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)
