@@ -14,6 +14,7 @@
 #define RUNNING_ON_VALGRIND 0
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -45,19 +46,34 @@ HeldAhead &heldAhead()
 }
 
 #if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+// glibc's own room a growth of the heap takes beyond the block it is for.
+constexpr int kGlibcTopPad = 128 * 1024;
+static_assert(kHeapKeptFree > long(kHeapHeldAhead + kHeapRoomAhead), "the room ahead stays with the heap");
+
 void holdHeap(std::size_t bytes)
 {
+    // The growth of the heap for the block takes the room ahead with it
+    // (its addresses only: nothing of it resident). Where the system has
+    // no such room (a limit on the process's address space or data), the
+    // block alone.
+    mallopt(M_TOP_PAD, int(kHeapRoomAhead));
     void *block = std::malloc(bytes);
+    mallopt(M_TOP_PAD, kGlibcTopPad);
+    if (!block)
+        block = std::malloc(bytes);
     if (!block)
         return;
     // In whole large pages where the block spans them, in small ones at
     // its ends (and all in small ones where the kernel gives no large).
+    // The room past it, to the heap's end, is given in large pages too as
+    // the pages come to use it.
     const auto small = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const std::uintptr_t large = 2u * 1024 * 1024;
     const auto begin = std::uintptr_t(block);
     const std::uintptr_t end = begin + bytes;
+    const auto heapEnd = std::uintptr_t(sbrk(0));
     const std::uintptr_t largeFrom = (begin + large - 1) & ~(large - 1);
-    const std::uintptr_t largeTo = end & ~(large - 1);
+    const std::uintptr_t largeTo = std::max(end, heapEnd) & ~(large - 1);
     if (largeTo > largeFrom)
         madvise(reinterpret_cast<void *>(largeFrom), largeTo - largeFrom, MADV_HUGEPAGE);
     const std::uintptr_t from = (begin + small - 1) & ~(small - 1);

@@ -30,11 +30,17 @@ namespace host {
 // same; what stays resident after a large file's page closed is reused by
 // the next.
 //
+// The bound was 512 MB until the heap took its room ahead (below): the
+// room, free at the heap's top, must stay with the process, so the bound
+// is above the held heap and its room together. What a page freed at the
+// top stays resident up to it (at 100x, after the pages closed, more of
+// the peak stays with the session; the peak is the same).
+//
 // Nothing with another allocator (the sanitizers', another C library).
 ZELK_HOST_EXPORT void limitHeapArenas();
 
 constexpr long kHeapBlockMax = 256L * 1024 * 1024;
-constexpr long kHeapKeptFree = 512L * 1024 * 1024;
+constexpr long kHeapKeptFree = 1280L * 1024 * 1024;
 
 // The heap the pages build on, made resident ahead: a session starts with
 // a heap of a few megabytes, and the first page opened grew it page by
@@ -65,6 +71,18 @@ constexpr long kHeapKeptFree = 512L * 1024 * 1024;
 // large page is then made resident by the page that first touches it,
 // inside its first open (device-output and database-output first opens
 // 7 ms slower).
+//
+// Past the held heap, the heap grew in small pages again: at 100x the
+// first opens faulted in tens of thousands of pages each (the device-input
+// page 88,000, the instances editor 72,000), a large share of the main thread's
+// time there. The thread therefore grows the heap for the held block by
+// kHeapRoomAhead more (addresses only, nothing of it resident) and asks
+// for large pages over all of it, so the pages fill the room in large
+// pages as they use it (the 100x first opens: device-input 1,260 page
+// faults, the instances editor 165). The first opens at 1x and 10x stay
+// within the held heap (their page faults as before). Where the system gives no such
+// room (a limit on the process's address space or data), the held block
+// alone, as before. Growth past the room is in small pages.
 ZELK_HOST_EXPORT bool holdHeapAhead();
 // Whether holdHeapAhead() was called in this process (by any allocator).
 ZELK_HOST_EXPORT bool heapHoldAsked();
@@ -73,6 +91,7 @@ ZELK_HOST_EXPORT bool heapHoldAsked();
 ZELK_HOST_EXPORT void waitHeapHeldAhead();
 
 constexpr std::size_t kHeapHeldAhead = 128u * 1024 * 1024;
+constexpr std::size_t kHeapRoomAhead = 1024u * 1024 * 1024;
 
 } // namespace host
 } // namespace zelk

@@ -7,6 +7,7 @@
 #include "platform/host/hostwindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -31,6 +32,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -125,7 +127,8 @@ void TestHeapLimits::noThreadToBeHad()
 // Where the kernel refuses to make the heap resident in one call (its
 // answer given here in its place): a kernel that does not know the call
 // (before 5.14) has it written in page by page; one with no memory to be
-// had is left as it is, no page written in to force it. In a child
+// had is left as it is, no page written in to force it. Where the system
+// refuses the room ahead, the held block is taken alone. In a child
 // process, before anything here asked for the heap.
 void TestHeapLimits::populateRefused_data()
 {
@@ -133,6 +136,9 @@ void TestHeapLimits::populateRefused_data()
     QTest::addColumn<bool>("held");
     QTest::newRow("a kernel before 5.14") << EINVAL << true;
     QTest::newRow("no memory") << ENOMEM << false;
+    // A limit on the process's data below the room ahead: the held block
+    // alone is taken and made resident.
+    QTest::newRow("no room ahead") << 0 << true;
 }
 
 void TestHeapLimits::populateRefused()
@@ -144,7 +150,19 @@ void TestHeapLimits::populateRefused()
     QFETCH(bool, held);
     const pid_t child = fork();
     QVERIFY(child >= 0);
-    if (child == 0) {
+    if (child == 0 && error == 0) {
+        long size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld %ld %ld %ld %ld %ld", &size, &resident, &shared, &text, &lib, &data) != 6)
+                data = 0;
+            std::fclose(statm);
+        }
+        rlimit limit {};
+        getrlimit(RLIMIT_DATA, &limit);
+        limit.rlim_cur = rlim_t(data) * rlim_t(sysconf(_SC_PAGESIZE)) + zelk::host::kHeapHeldAhead * 2;
+        if (data <= 0 || setrlimit(RLIMIT_DATA, &limit) != 0)
+            _exit(3);
+    } else if (child == 0) {
         sock_filter filter[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
             BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_madvise, 0, 3),
@@ -157,6 +175,8 @@ void TestHeapLimits::populateRefused()
         if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
             || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
             _exit(3);
+    }
+    if (child == 0) {
         const long before = residentPages();
         if (!zelk::host::holdHeapAhead())
             _exit(4);
@@ -169,6 +189,32 @@ void TestHeapLimits::populateRefused()
     QVERIFY2(WIFEXITED(status), "the child ended by a signal");
     QCOMPARE(WEXITSTATUS(status), 0);
 #endif
+}
+
+// The flags of the mapping that holds `address` ("VmFlags:" of
+// /proc/self/smaps) and its size; empty when none holds it.
+[[maybe_unused]] static QByteArray mappingFlags(std::uintptr_t address, std::uintptr_t *size)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return {};
+    bool inside = false;
+    const QList<QByteArray> lines = smaps.readAll().split('\n');   // (its size reads 0)
+    for (const QByteArray &line : lines) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && line.at(space - 1) != ':') {
+            bool ok1 = false, ok2 = false;
+            const std::uintptr_t from = line.left(dash).toULongLong(&ok1, 16);
+            const std::uintptr_t to = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+            inside = ok1 && ok2 && from <= address && address < to;
+            if (inside)
+                *size = to - from;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line.mid(8).trimmed();
+        }
+    }
+    return {};
 }
 
 void TestHeapLimits::heldAheadOnceTheWindowHasPainted()
@@ -210,6 +256,13 @@ void TestHeapLimits::heldHeapIsResident()
     const long faults = pageFaults() - before;
     std::free(block);
     QVERIFY2(faults < 64, qPrintable(QString::number(faults)));
+    // The heap's room ahead: its addresses taken with the held block, in
+    // one mapping the kernel gives large pages for ("hg") as it is used.
+    const auto heapEnd = std::uintptr_t(sbrk(0));
+    std::uintptr_t mapped = 0;
+    const QList<QByteArray> flags = mappingFlags(heapEnd - zelk::host::kHeapRoomAhead / 2, &mapped).split(' ');
+    QVERIFY2(flags.contains("hg"), flags.join(' ').constData());
+    QVERIFY2(mapped >= zelk::host::kHeapRoomAhead, qPrintable(QString::number(mapped)));
 #endif
 }
 
