@@ -15,10 +15,10 @@ constexpr int kRenameRole = Qt::UserRole + 17;
 constexpr int kMaxColumns = 32;
 
 // A module file's row: sorted by the texts of the sort column as the
-// standard row compares two texts (letter case counting, not by the
-// locale), read in place instead of converted for each comparison (a
-// folder's thousands of rows are sorted when it is listed). Anything but
-// two texts is compared the standard way.
+// standard row compares two texts (by the user's locale), read in place
+// instead of converted for each comparison (a folder's thousands of rows
+// are sorted when it is listed). Anything but two texts is compared the
+// standard way.
 class ModuleRow : public QTreeWidgetItem
 {
 public:
@@ -32,8 +32,8 @@ public:
         const QVariant theirs = other.data(column, Qt::DisplayRole);
         if (mine.typeId() != QMetaType::QString || theirs.typeId() != QMetaType::QString)
             return QTreeWidgetItem::operator<(other);
-        return static_cast<const QString *>(mine.constData())
-                   ->compare(*static_cast<const QString *>(theirs.constData()))
+        return QString::localeAwareCompare(*static_cast<const QString *>(mine.constData()),
+                                           *static_cast<const QString *>(theirs.constData()))
             < 0;
     }
 };

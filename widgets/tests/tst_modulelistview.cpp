@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -88,22 +90,32 @@ private slots:
 
     // Module rows sort as the standard rows do: a list of them and a plain
     // list of the same texts, sorted the same way, show the same order
-    // (letter case counting, equal names in the order they came, a number
-    // or an empty cell in another row compared the standard way), also
-    // after a row's name changed.
+    // (by the user's locale, which orders letter case and accents its own
+    // way, equal names in the order they came, a number or an empty cell
+    // in another row compared the standard way), also after a row's name
+    // changed.
     void rowsSortAsTheStandardRows_data()
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("order");
-        QTest::newRow("name, ascending") << 0 << int(Qt::AscendingOrder);
-        QTest::newRow("name, descending") << 0 << int(Qt::DescendingOrder);
-        QTest::newRow("file, ascending") << 1 << int(Qt::AscendingOrder);
-        QTest::newRow("file, descending") << 1 << int(Qt::DescendingOrder);
+        QTest::addColumn<QLocale>("locale");
+        const QLocale c = QLocale::c();
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QTest::newRow("name, ascending") << 0 << int(Qt::AscendingOrder) << c;
+        QTest::newRow("name, descending") << 0 << int(Qt::DescendingOrder) << c;
+        QTest::newRow("file, ascending") << 1 << int(Qt::AscendingOrder) << c;
+        QTest::newRow("file, descending") << 1 << int(Qt::DescendingOrder) << c;
+        QTest::newRow("name, ascending, German") << 0 << int(Qt::AscendingOrder) << german;
+        QTest::newRow("file, descending, German") << 1 << int(Qt::DescendingOrder) << german;
     }
     void rowsSortAsTheStandardRows()
     {
         QFETCH(int, column);
         QFETCH(int, order);
+        QFETCH(QLocale, locale);
+        const QLocale before;
+        QLocale::setDefault(locale);
+        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
         const QList<QPair<QString, QString>> rows = {
             {"Module 0010 - b", "c/i/al_acq_0010.cfg"}, {"module 0002", "c/i/al_acq_0002.cfg"},
             {"Module 0002", "c/i/AL_ACQ_0002.cfg"},    {"Same", "c/i/al_acq_0004.cfg"},
