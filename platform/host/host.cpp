@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 #include <QXmlStreamWriter>
 
@@ -1276,6 +1277,14 @@ Host::Host(const Options &options, QObject *parent) : QObject(parent), d(new Pri
     // The threads that bring a folder's files over are started now, not
     // inside the first page's first download.
     zelk::startChunkThreads();
+    // Qt's raster engine hands any run of spans taller than about 96 rows
+    // (a window-high line of one pixel among them) to the global pool in
+    // slices, one task for each, and waits for them: each task a thread
+    // woken, for a few microseconds of filling. One thread takes the
+    // slices in turn, woken once a fill. Nothing of ours uses this pool
+    // (our work runs on the chunk pool, files/chunks.h), so no task in it
+    // waits for another.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     connect(&d->timer, &QTimer::timeout, this, [this] { d->onTimer(); });
 }
 
