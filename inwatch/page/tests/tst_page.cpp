@@ -612,7 +612,9 @@ private slots:
         QCOMPARE(s.list("lockedFiles"), QStringList());
         QVERIFY(s.commands().contains(QStringLiteral("unlock ") + kProcDefA));
         QVERIFY(!s.host->locksOf(kPage).contains(kProcDefA));
-        QCOMPARE(s.prompted().size(), 1);
+        // A failure lists the boxes shown: a second box was seen once on
+        // a loaded machine, and its text tells where it came from.
+        QVERIFY2(s.prompted().size() == 1, qPrintable(s.prompted().join(QLatin1Char('\n'))));
         QVERIFY(s.prompted().first().contains(QStringLiteral("\"Error\"")));
 
         s.openModule(QStringLiteral("Boiler"), QStringLiteral("Pump1"));
